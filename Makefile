@@ -1,0 +1,59 @@
+# Entry points. `make run` starts the app, `make test` runs every test suite.
+BUILD_DIR ?= build
+RELEASE_DIR ?= build-release
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+DEPS_STAMP := $(BUILD_DIR)/.deps-installed
+XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
+
+.PHONY: deps build release run test unit integration web-test web-lint e2e bench package clean
+
+$(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
+	bash scripts/install-deps
+	mkdir -p $(BUILD_DIR) && touch $@
+
+deps:
+	bash scripts/install-deps
+	mkdir -p $(BUILD_DIR) && touch $(DEPS_STAMP)
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt | $(DEPS_STAMP)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: $(DEPS_STAMP) $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR)
+
+release: $(DEPS_STAMP)
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_FLAGS) -DORLUNE_RELEASE=ON -DORLUNE_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR)
+
+run: build
+	$(BUILD_DIR)/orlune
+
+unit: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -R '^unit$$'
+
+integration: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -R '^integration$$'
+
+web-test: $(DEPS_STAMP)
+	cd web && npm test --silent
+
+web-lint: $(DEPS_STAMP)
+	cd web && npm run --silent lint
+
+e2e: build
+	cd e2e && $(XVFB) dbus-run-session -- node --test --test-reporter=spec
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure
+	cd web && npm test --silent
+	$(MAKE) --no-print-directory e2e
+
+bench: build
+	cmake --build $(BUILD_DIR) --target bench_bare_webview
+	$(XVFB) dbus-run-session -- bash bench/run
+
+package: release
+	bash packaging/build-deb $(RELEASE_DIR)/orlune
+
+clean:
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) web/out web/.prerender

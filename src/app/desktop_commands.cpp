@@ -1,0 +1,126 @@
+#include "desktop_commands.h"
+
+#include "facilities/args.h"
+#include "util/gobject_ptr.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <gio/gio.h>
+
+namespace orlune::app {
+
+Result<std::string> read_file_base64(const std::string &path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return Error{std::strerror(errno)};
+  }
+  std::unique_ptr<int, void (*)(int *)> guard(&fd, [](int *f) { ::close(*f); });
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return Error{std::strerror(errno)};
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return Error{std::strerror(EISDIR)};
+  }
+  std::string bytes;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(info.st_size));
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return Error{std::strerror(errno)};
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  if (bytes.empty()) {
+    return std::string{};
+  }
+  GCharPtr encoded(g_base64_encode(reinterpret_cast<const guchar *>(bytes.data()), bytes.size()));
+  return std::string(encoded.get());
+}
+
+std::string greeting(const std::string &name) {
+  return "Hello, " + name + "! You've been greeted from Orlune.";
+}
+
+void hand_over_from_splash(facilities::WindowRegistry &windows) {
+  windows.close("splashscreen");
+  if (const auto *main = windows.find("main")) {
+    gtk_widget_show(GTK_WIDGET(main->window));
+    gtk_window_present(main->window);
+  }
+}
+
+namespace {
+
+// Reading runs on a worker thread so a large file never holds up window updates.
+void read_file_in_background(std::string path, bridge::Responder reply) {
+  struct Job {
+    std::string path;
+    bridge::Responder reply;
+    std::optional<Result<std::string>> result;
+  };
+  auto *job = new Job{std::move(path), std::move(reply), std::nullopt};
+  GTask *task = g_task_new(
+      nullptr, nullptr,
+      [](GObject * /*source*/, GAsyncResult *result, gpointer /*data*/) {
+        auto *done = static_cast<Job *>(g_task_get_task_data(G_TASK(result)));
+        if (done->result && done->result->ok()) {
+          done->reply.resolve(done->result->value());
+        } else if (done->result) {
+          done->reply.reject(done->result->error());
+        }
+      },
+      nullptr);
+  g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<Job *>(data); });
+  g_task_run_in_thread(task, [](GTask *t, gpointer /*source*/, gpointer data, GCancellable *) {
+    auto *work = static_cast<Job *>(data);
+    work->result = read_file_base64(work->path);
+    g_task_return_boolean(t, TRUE);
+  });
+  g_object_unref(task);
+}
+
+} // namespace
+
+void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
+                               LoopbackStarter begin_loopback) {
+  router.add("app_ready", [&windows](const bridge::Invocation & /*call*/, bridge::Responder reply) {
+    hand_over_from_splash(windows);
+    reply.resolve(nullptr);
+  });
+  router.add("read_file_base64", [](const bridge::Invocation &call, bridge::Responder reply) {
+    auto path = facilities::string_arg(call.args, "path");
+    if (!path) {
+      reply.reject(facilities::missing_arg(call.command, "path"));
+      return;
+    }
+    read_file_in_background(std::move(*path), std::move(reply));
+  });
+  router.add("haptic_feedback", [](const bridge::Invocation & /*call*/, bridge::Responder reply) {
+    reply.resolve(nullptr); // this platform has no tactile feedback
+  });
+  router.add("greet", [](const bridge::Invocation &call, bridge::Responder reply) {
+    auto name = facilities::string_arg(call.args, "name");
+    if (!name) {
+      reply.reject(facilities::missing_arg(call.command, "name"));
+      return;
+    }
+    reply.resolve(greeting(*name));
+  });
+  router.add("oauth_begin_loopback", std::move(begin_loopback));
+}
+
+} // namespace orlune::app

@@ -1,0 +1,89 @@
+#include "shell_core.h"
+
+#include "assets/scheme_handler.h"
+#include "automation.h"
+#include "desktop_commands.h"
+#include "facilities/app_facility.h"
+#include "facilities/event_facility.h"
+#include "facilities/window_facility.h"
+#include "window_factory.h"
+
+namespace orlune::app {
+
+namespace {
+
+std::vector<std::string> schemes_of(const config::AppConfig &config) {
+  return {config.deep_link_schemes.begin(), config.deep_link_schemes.end()};
+}
+
+std::string app_directory(const char *base, std::string_view identifier) {
+  GCharPtr path(g_build_filename(base, std::string(identifier).c_str(), nullptr));
+  return path.get();
+}
+
+GObjectPtr<WebKitWebContext> make_web_context(const config::AppConfig &config) {
+  std::string data = app_directory(g_get_user_data_dir(), config.identifier);
+  std::string cache = app_directory(g_get_user_cache_dir(), config.identifier);
+  auto manager = adopt_gobject(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  return adopt_gobject(webkit_web_context_new_with_website_data_manager(manager.get()));
+}
+
+} // namespace
+
+ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions options)
+    : context_(std::move(context)), options_(options), os_facts_(facilities::read_os_facts()),
+      router_(context_->acl), deep_links_(schemes_of(*context_->config), emitter_),
+      serving_{context_->config->content_security_policy, config::kAssetOrigin},
+      web_context_(make_web_context(*context_->config)) {
+  assets::register_asset_scheme(web_context_.get(), config::kAssetScheme, *context_->assets,
+                                serving_);
+  register_commands();
+  if (options_.automation) {
+    enable_automation();
+  }
+}
+
+ShellCore::~ShellCore() = default;
+
+void ShellCore::register_commands() {
+  register_desktop_commands(router_, windows_,
+                            [](const bridge::Invocation & /*call*/, bridge::Responder reply) {
+                              reply.reject("the sign-in loopback listener is not available");
+                            });
+  facilities::register_app_facility(router_, *context_->config);
+  facilities::register_event_facility(router_, emitter_);
+  facilities::register_window_facility(router_, windows_);
+  facilities::register_os_facility(router_, os_facts_);
+  deep_links_.register_commands(router_);
+}
+
+void ShellCore::enable_automation() {
+  allow_automation(web_context_.get(), windows_, std::string(context_->config->product_name),
+                   std::string(context_->config->version));
+}
+
+void ShellCore::initialise_facilities(const std::vector<std::string> &argv) {
+  deep_links_.handle_arguments(argv);
+}
+
+Result<bool> ShellCore::create_windows() {
+  WindowEnvironment environment{
+      .web_context = web_context_.get(),
+      .router = &router_,
+      .emitter = &emitter_,
+      .registry = &windows_,
+      .os_facts_json = facilities::os_facts_object(os_facts_).dump(),
+      .developer_tools = context_->config->developer_tools,
+      .automation = options_.automation,
+  };
+  for (const auto &window : context_->config->windows) {
+    auto created = create_window(window, environment);
+    if (!created) {
+      return Error{created.error()};
+    }
+  }
+  return true;
+}
+
+} // namespace orlune::app

@@ -1,0 +1,62 @@
+// The assembled shell without its process concerns: web context, command router and
+// facilities, windows. The process entry adds single instance and the event loop around it.
+#pragma once
+
+#include "bridge/command_router.h"
+#include "bridge/event_emitter.h"
+#include "facilities/deep_link.h"
+#include "facilities/os_facts.h"
+#include "facilities/window_registry.h"
+#include "assets/asset_response.h"
+#include "generated_context.h"
+#include "util/gobject_ptr.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orlune::app {
+
+struct ShellOptions {
+  bool automation = false;
+};
+
+class ShellCore {
+public:
+  ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions options);
+  ShellCore(const ShellCore &) = delete;
+  ShellCore &operator=(const ShellCore &) = delete;
+  ShellCore(ShellCore &&) = delete;
+  ShellCore &operator=(ShellCore &&) = delete;
+  ~ShellCore();
+
+  // Facilities that look at the process: deep links examine the start arguments.
+  void initialise_facilities(const std::vector<std::string> &argv);
+
+  // Creates the configured windows in order; then the setup step.
+  Result<bool> create_windows();
+
+  facilities::WindowRegistry &windows() { return windows_; }
+  facilities::DeepLinks &deep_links() { return deep_links_; }
+  bridge::EventEmitter &events() { return emitter_; }
+  const bridge::CommandRouter &router() const { return router_; }
+  WebKitWebContext *web_context() { return web_context_.get(); }
+
+private:
+  void register_commands();
+  void enable_automation();
+
+  std::unique_ptr<GeneratedContext> context_;
+  ShellOptions options_;
+  facilities::OsFacts os_facts_;
+  bridge::EventEmitter emitter_;
+  bridge::CommandRouter router_;
+  facilities::WindowRegistry windows_;
+  facilities::DeepLinks deep_links_;
+  assets::ServingPolicy serving_;
+  GObjectPtr<WebKitWebContext> web_context_;
+};
+
+} // namespace orlune::app

@@ -1,0 +1,60 @@
+#include "scheme_handler.h"
+
+#include "util/gobject_ptr.h"
+
+#include <memory>
+#include <string>
+
+namespace orlune::assets {
+
+namespace {
+
+struct SchemeContext {
+  const AssetTable *table;
+  ServingPolicy serving;
+};
+
+GQuark asset_error_quark() { return g_quark_from_static_string("orlune-asset-error"); }
+
+void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
+  const auto *context = static_cast<const SchemeContext *>(user_data);
+  auto answer = respond(*context->table, context->serving, webkit_uri_scheme_request_get_uri(request));
+  if (!answer) {
+    GError *error = g_error_new_literal(asset_error_quark(), 1, "asset table has no index page");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto *body = new std::string(std::move(answer->body));
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string *>(data); },
+      body));
+  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response = adopt_gobject(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer->status), "OK");
+  webkit_uri_scheme_response_set_content_type(response.get(), answer->content_type.c_str());
+  SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto &[name, value] : answer->headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers); // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+} // namespace
+
+void register_asset_scheme(WebKitWebContext *context, std::string_view scheme,
+                           const AssetTable &table, const ServingPolicy &serving) {
+  std::string name(scheme);
+  auto *scheme_context = new SchemeContext{&table, serving};
+  webkit_web_context_register_uri_scheme(
+      context, name.c_str(), on_scheme_request, scheme_context,
+      [](gpointer data) { delete static_cast<SchemeContext *>(data); });
+  WebKitSecurityManager *security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+  webkit_security_manager_register_uri_scheme_as_local(security, name.c_str());
+}
+
+} // namespace orlune::assets

@@ -1,0 +1,37 @@
+// The shell's windows by label. Main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orlune::facilities {
+
+struct ShellWindow {
+  std::string label;
+  GtkWindow *window;   // owned by GTK as a toplevel; removed from the registry on destroy
+  WebKitWebView *view; // child of `window`
+};
+
+class WindowRegistry {
+public:
+  // Follows the window until it is destroyed; `on_last_closed` runs when none is left.
+  void add(ShellWindow window);
+  [[nodiscard]] const ShellWindow *find(const std::string &label) const;
+  [[nodiscard]] std::vector<std::string> labels() const;
+  [[nodiscard]] bool empty() const { return windows_.empty(); }
+  void on_last_closed(std::function<void()> callback) { on_last_closed_ = std::move(callback); }
+
+  // Destroys the window with this label, if it exists.
+  void close(const std::string &label);
+
+private:
+  static void on_destroy(GtkWidget *widget, gpointer data);
+  std::vector<ShellWindow> windows_;
+  std::function<void()> on_last_closed_;
+};
+
+} // namespace orlune::facilities

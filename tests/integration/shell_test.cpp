@@ -1,0 +1,204 @@
+// The assembled shell in real GTK windows with real WebKit pages, served from a fixture table.
+#include "app/desktop_commands.h"
+#include "app/generated_context.h"
+#include "app/setup_step.h"
+#include "app/shell_core.h"
+#include "facilities/single_instance.h"
+#include "shell_harness.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace orlune::assets {
+const AssetTable &fixture_asset_table();
+}
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using orlune::testing::run_async_script;
+using orlune::testing::spin_for;
+using orlune::testing::spin_until;
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto context = orlune::app::build_context(orlune::assets::fixture_asset_table());
+    ASSERT_TRUE(context) << context.error();
+    core_ = std::make_unique<orlune::app::ShellCore>(std::move(context).value(),
+                                                     orlune::app::ShellOptions{});
+    ASSERT_TRUE(core_->create_windows());
+    orlune::app::run_setup_step(core_->windows());
+    ASSERT_TRUE(orlune::testing::wait_for_load(main_view()));
+  }
+
+  void TearDown() override {
+    for (const auto &label : core_->windows().labels()) {
+      core_->windows().close(label);
+    }
+    spin_for(50ms);
+    core_.reset();
+  }
+
+  WebKitWebView *main_view() { return core_->windows().find("main")->view; }
+
+  bool is_visible(const char *label) {
+    const auto *window = core_->windows().find(label);
+    return window != nullptr && gtk_widget_get_visible(GTK_WIDGET(window->window)) != FALSE;
+  }
+
+  // Runs `body` in the main page; the answer is {"ok": bool, "value": ...}.
+  json page(const std::string &body) {
+    auto result = run_async_script(main_view(), body);
+    EXPECT_TRUE(result.ok) << result.value;
+    return result.ok ? json::parse(result.value) : json{{"ok", false}, {"value", result.value}};
+  }
+
+  std::unique_ptr<orlune::app::ShellCore> core_;
+};
+
+TEST_F(ShellTest, SplashHandsOverOnAppReady) {
+  EXPECT_TRUE(is_visible("splashscreen"));
+  EXPECT_FALSE(is_visible("main"));
+
+  auto answer = page("return await window.__ORLUNE__.invoke('app_ready');");
+  EXPECT_EQ(answer, (json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(core_->windows().find("splashscreen"), nullptr);
+  EXPECT_TRUE(is_visible("main"));
+
+  // A later app_ready (a reload) finds no splash and is no error.
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app_ready');")["ok"], true);
+  EXPECT_TRUE(is_visible("main"));
+}
+
+TEST_F(ShellTest, FallbackShowsMainWhenThePageNeverReports) {
+  EXPECT_FALSE(is_visible("main"));
+  EXPECT_TRUE(spin_until([&] { return core_->windows().find("splashscreen") == nullptr; },
+                         std::chrono::seconds(orlune::app::kSplashFallbackSeconds + 5)));
+  EXPECT_TRUE(is_visible("main"));
+}
+
+TEST_F(ShellTest, BridgeChecksPermissionsInTheRealPage) {
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app.name');")["value"], "Orlune");
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('window.unmaximize');")["ok"], true);
+  for (const char *refused : {"window.set_focus", "window.show", "os.hostname"}) {
+    auto answer = page(std::string("return await window.__ORLUNE__.invoke('") + refused + "');");
+    EXPECT_EQ(answer, (json{{"ok", false},
+                            {"value", std::string("Command ") + refused + " not allowed by ACL"}}));
+  }
+  EXPECT_EQ(page("return window.__ORLUNE_OS__.platform;")["value"], "linux");
+
+  // A remote page loaded into the same window gets nothing.
+  webkit_web_view_load_html(main_view(), "<p>remote</p>", "http://127.0.0.1:9/");
+  ASSERT_TRUE(spin_until([&] {
+    const char *uri = webkit_web_view_get_uri(main_view());
+    return uri != nullptr && g_str_has_prefix(uri, "http://127.0.0.1") &&
+           webkit_web_view_is_loading(main_view()) == FALSE;
+  }, 10s));
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app_ready');"),
+            (json{{"ok", false}, {"value", "Command app_ready not allowed by ACL"}}));
+}
+
+TEST_F(ShellTest, EventsAndDeepLinksReachThePage) {
+  auto subscribed = page(R"(
+    window.seen = [];
+    window.unlisten = await window.__ORLUNE__.listen('deep-link://new-url', (p) => window.seen.push(p));
+    await window.__ORLUNE__.listen('custom', (p) => window.seen.push(p));
+    return true;)");
+  ASSERT_EQ(subscribed["ok"], true);
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('deep_link.get_current');")["value"], nullptr);
+
+  // What a second start forwards: its whole argument vector.
+  core_->deep_links().handle_arguments({"/usr/bin/orlune", "https://not-ours", "orlune://x"});
+  page("await window.__ORLUNE__.invoke('event.emit', {event: 'custom', payload: {a: 1}});");
+  ASSERT_TRUE(spin_until([&] { return page("return window.seen.length;")["value"] == 2; }, 5s));
+  EXPECT_EQ(page("return window.seen;")["value"], json::parse(R"([["orlune://x"], {"a": 1}])"));
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('deep_link.get_current');")["value"],
+            json::array({"orlune://x"}));
+
+  page("await window.unlisten();");
+  core_->deep_links().handle_arguments({"orlune://y"});
+  spin_for(200ms);
+  EXPECT_EQ(page("return window.seen.length;")["value"], 2);
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('deep_link.get_current');")["value"],
+            json::array({"orlune://y"}));
+}
+
+TEST_F(ShellTest, ReadFileBase64FromThePage) {
+  std::string dir = g_get_tmp_dir();
+  std::string empty = dir + "/orlune-empty-file";
+  std::ofstream(empty).close();
+  auto call = [&](const std::string &path) {
+    return page("return await window.__ORLUNE__.invoke('read_file_base64', {path: " +
+                json(path).dump() + "});");
+  };
+  EXPECT_EQ(call(empty), (json{{"ok", true}, {"value", ""}}));
+  EXPECT_EQ(call(dir), (json{{"ok", false}, {"value", "Is a directory"}}));
+  EXPECT_EQ(call(dir + "/orlune-no-such-file"),
+            (json{{"ok", false}, {"value", "No such file or directory"}}));
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('haptic_feedback', {ignored: 1});"),
+            (json{{"ok", true}, {"value", nullptr}}));
+}
+
+// The real binary as a second start: it hands its arguments to the owner of the name and ends.
+TEST(SingleInstanceProcess, SecondStartForwardsAndExitsZero) {
+  std::vector<std::string> forwarded;
+  std::string forwarded_cwd;
+  bool called = false;
+  auto instance = orlune::facilities::SingleInstance::start(
+      "com.velcor.orlune", {"test"}, [&](std::vector<std::string> argv, std::string cwd) {
+        forwarded = std::move(argv);
+        forwarded_cwd = std::move(cwd);
+        called = true;
+      });
+  ASSERT_TRUE(instance);
+  ASSERT_EQ(instance.value()->role(), orlune::facilities::SingleInstance::Role::Primary);
+
+  const char *argv[] = {ORLUNE_BINARY, "orlune://x", nullptr};
+  GPid pid = 0;
+  ASSERT_TRUE(g_spawn_async("/tmp", const_cast<char **>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                            nullptr, nullptr, &pid, nullptr));
+  int status = -1;
+  bool exited = false;
+  g_child_watch_add(pid, [](GPid, gint wait_status, gpointer data) {
+    *static_cast<int *>(data) = wait_status;
+  }, &status);
+  exited = spin_until([&] { return status != -1 && called; }, 20s);
+  ASSERT_TRUE(exited);
+  EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr));
+  EXPECT_EQ(forwarded, (std::vector<std::string>{ORLUNE_BINARY, "orlune://x"}));
+  EXPECT_EQ(forwarded_cwd, "/tmp");
+}
+
+TEST(StartFailure, NoSessionBusAddressExits101) {
+  const char *argv[] = {ORLUNE_BINARY, nullptr};
+  gchar **env = g_get_environ();
+  env = g_environ_unsetenv(env, "DBUS_SESSION_BUS_ADDRESS");
+  env = g_environ_unsetenv(env, "XDG_RUNTIME_DIR");
+  gchar *err = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char **>(argv), env, G_SPAWN_DEFAULT, nullptr,
+                           nullptr, nullptr, &err, &status, nullptr));
+  g_strfreev(env);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 101);
+  std::string message = err != nullptr ? err : "";
+  g_free(err);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Every run gets its own data and cache directories.
+  std::string home = g_dir_make_tmp("orlune-it-XXXXXX", nullptr);
+  g_setenv("XDG_DATA_HOME", (home + "/data").c_str(), TRUE);
+  g_setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), TRUE);
+  gtk_init(&argc, &argv);
+  return RUN_ALL_TESTS();
+}

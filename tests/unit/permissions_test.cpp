@@ -1,0 +1,136 @@
+// The resolved permission table and the router's check in front of every command.
+#include "bridge/command_router.h"
+#include "config/acl.h"
+
+#include <gtest/gtest.h>
+
+using orlune::bridge::CommandRouter;
+using orlune::bridge::Invocation;
+using orlune::bridge::Responder;
+using orlune::config::ResolvedAcl;
+
+namespace {
+
+const ResolvedAcl &acl() {
+  static const ResolvedAcl resolved =
+      ResolvedAcl::resolve(orlune::config::permission_sets(), orlune::config::capabilities()).value();
+  return resolved;
+}
+
+struct Answer {
+  bool answered = false;
+  bool ok = false;
+  std::string text;
+};
+
+Answer dispatch(const CommandRouter &router, const std::string &command, const std::string &label,
+                bool own_page = true) {
+  Answer answer;
+  router.dispatch(command, nlohmann::json::object(), label, own_page,
+                  Responder([&](bool ok, const std::string &text) {
+                    answer = {true, ok, text};
+                  }));
+  return answer;
+}
+
+} // namespace
+
+TEST(Permissions, GrantedAndRefusedOperations) {
+  for (const char *granted :
+       {"app_ready", "greet", "read_file_base64", "haptic_feedback", "oauth_begin_loopback",
+        "store.get", "http.fetch_send", "window.unmaximize", "window.is_maximized",
+        "window.start_dragging", "window.internal_toggle_maximize", "opener.open_url",
+        "deep_link.get_current", "os.locale", "event.emit_to", "dialog.ask", "menu.set_icon"}) {
+    EXPECT_TRUE(acl().check(granted, "main", true)) << granted;
+    EXPECT_TRUE(acl().check(granted, "splashscreen", true)) << granted;
+  }
+  for (const char *refused :
+       {"window.show", "window.hide", "window.set_focus", "window.unminimize", "window.set_title",
+        "window.set_position", "opener.open_path", "os.hostname", "deep_link.register",
+        "deep_link.unregister", "deep_link.is_registered", "fs.read_file", "no_such_command"}) {
+    EXPECT_FALSE(acl().check(refused, "main", true)) << refused;
+  }
+}
+
+TEST(Permissions, OnlyOwnPagesOfConfiguredWindows) {
+  EXPECT_TRUE(acl().check("app_ready", "main", true));
+  EXPECT_FALSE(acl().check("app_ready", "other", true));
+  EXPECT_FALSE(acl().check("app_ready", "main-2", true));
+  EXPECT_FALSE(acl().check("app_ready", "main", false));
+}
+
+TEST(Permissions, ScopesComeWithTheirFacility) {
+  auto http = acl().check("http.fetch", "main", true);
+  ASSERT_TRUE(http);
+  EXPECT_TRUE(http->allows("http://plain.example/path?q"));
+  EXPECT_TRUE(http->allows("https://127.0.0.1:8443/u-api"));
+  EXPECT_FALSE(http->allows("file:///etc/passwd"));
+  auto opener = acl().check("opener.open_url", "main", true);
+  ASSERT_TRUE(opener);
+  EXPECT_TRUE(opener->allows("mailto:someone@example.com"));
+  EXPECT_TRUE(opener->allows("https://example.com/a/b"));
+  EXPECT_FALSE(opener->allows("file:///home/user/file.txt"));
+  EXPECT_TRUE(acl().check("app_ready", "main", true)->empty());
+}
+
+TEST(Permissions, UnknownPermissionFailsResolution) {
+  std::vector<orlune::config::Capability> caps = {
+      {.identifier = "x", .windows = {"main"}, .local_pages_only = true, .permissions = {"nope"}}};
+  auto resolved = ResolvedAcl::resolve(orlune::config::permission_sets(), caps);
+  ASSERT_FALSE(resolved);
+  EXPECT_EQ(resolved.error(), "unknown permission nope");
+}
+
+TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
+  CommandRouter router(acl());
+  int runs = 0;
+  router.add("app_ready", [&](const Invocation &, Responder reply) {
+    ++runs;
+    reply.resolve(nullptr);
+  });
+  router.add("window.show", [&](const Invocation &, Responder reply) {
+    ++runs;
+    reply.resolve(nullptr);
+  });
+
+  auto allowed = dispatch(router, "app_ready", "main");
+  EXPECT_TRUE(allowed.ok);
+  EXPECT_EQ(allowed.text, "null");
+
+  struct Case {
+    const char *command;
+    const char *label;
+    bool own_page;
+  } rejected[] = {
+      {"app_ready", "other", true},
+      {"app_ready", "main", false},
+      {"window.show", "main", true},
+      {"window.set_focus", "main", true},
+      {"made_up", "main", true},
+  };
+  for (const auto &c : rejected) {
+    auto answer = dispatch(router, c.command, c.label, c.own_page);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, std::string("Command ") + c.command + " not allowed by ACL");
+  }
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(CommandRouter, UnansweredCallIsRejectedNotLeftHanging) {
+  CommandRouter router(acl());
+  router.add("greet", [](const Invocation &, Responder) {});
+  auto answer = dispatch(router, "greet", "main");
+  EXPECT_TRUE(answer.answered);
+  EXPECT_FALSE(answer.ok);
+}
+
+TEST(Glob, Patterns) {
+  using orlune::config::glob_match;
+  EXPECT_TRUE(glob_match("https://**", "https://a/b/c"));
+  EXPECT_TRUE(glob_match("tel:*", "tel:+1"));
+  EXPECT_TRUE(glob_match("*", ""));
+  EXPECT_FALSE(glob_match("https://*", "http://a"));
+  EXPECT_TRUE(glob_match("a*b*c", "aXXbYYc"));
+  EXPECT_FALSE(glob_match("a*b*c", "aXXbYY"));
+}

@@ -1,0 +1,35 @@
+// Turns the client build in out/ into the static export: one pre-rendered HTML
+// file per route, all sharing the asset tags Vite wrote into out/index.html.
+// Built with `vite build --ssr` and run by Node right after the client build.
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { renderPage } from '../app/render-page';
+import { EXPORTED_PAGES, VIEW_ATTRIBUTE } from '../app/routes';
+
+const outDir = fileURLToPath(new URL('../out/', import.meta.url));
+const template = readFileSync(join(outDir, 'index.html'), 'utf8');
+
+const TITLE = '<title>Orlune</title>';
+const ROOT = '<div id="root"></div>';
+for (const marker of [TITLE, ROOT]) {
+  if (!template.includes(marker)) {
+    throw new Error(`prerender: ${marker} missing from the built index.html`);
+  }
+}
+
+function escapeHtml(text: string): string {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+for (const page of EXPORTED_PAGES) {
+  const { title, markup } = renderPage(page.view);
+  const html = template
+    .replace(TITLE, () => `<title>${escapeHtml(title)}</title>`)
+    .replace(ROOT, () => `<div id="root" ${VIEW_ATTRIBUTE}="${page.view}">${markup}</div>`);
+  const target = join(outDir, page.file);
+  mkdirSync(dirname(target), { recursive: true });
+  writeFileSync(target, html);
+}
+
+console.log(`prerender: wrote ${EXPORTED_PAGES.length} pages to out/`);
