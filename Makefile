@@ -49,7 +49,6 @@ test: build
 	$(MAKE) --no-print-directory e2e
 
 bench: build
-	cmake --build $(BUILD_DIR) --target bench_bare_webview
 	$(XVFB) dbus-run-session -- bash bench/run
 
 package: release

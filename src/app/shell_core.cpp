@@ -82,6 +82,10 @@ Result<bool> ShellCore::create_windows() {
     if (!created) {
       return Error{created.error()};
     }
+    // An automated view must start its own browsing context, so it shares no process.
+    if (!options_.automation) {
+      environment.related_view = created.value().view;
+    }
   }
   return true;
 }

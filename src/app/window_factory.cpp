@@ -76,10 +76,15 @@ Result<facilities::ShellWindow> create_window(const config::WindowConfig &config
   webkit_settings_set_enable_developer_extras(settings.get(),
                                               environment.developer_tools ? TRUE : FALSE);
   bool automated = environment.automation && config.label == "main";
-  auto *view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", environment.web_context, "user-content-manager",
-      manager.get(), "settings", settings.get(), "is-controlled-by-automation",
-      automated ? TRUE : FALSE, nullptr));
+  // A related view takes its web context (and web process) from the view it is related to.
+  auto *view = WEBKIT_WEB_VIEW(
+      environment.related_view != nullptr
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", environment.related_view,
+                         "user-content-manager", manager.get(), "settings", settings.get(),
+                         "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.web_context,
+                         "user-content-manager", manager.get(), "settings", settings.get(),
+                         "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
   if (config.transparent) {
     make_transparent(window, view);
   }

@@ -19,6 +19,8 @@ struct WindowEnvironment {
   std::string os_facts_json;
   bool developer_tools;
   bool automation; // the main view is created for WebKitWebDriver
+  // A view created earlier whose web process the new view shares (one process starts, not two).
+  WebKitWebView *related_view = nullptr;
 };
 
 // Creates one window as configured (hidden unless configured visible) and registers it.

@@ -1,0 +1,134 @@
+// A small W3C WebDriver client over fetch, for WebKitWebDriver driving the real shell.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const REQUEST_TIMEOUT_MS = 30_000;
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export class WebDriverError extends Error {}
+
+export class Driver {
+  static async start({ env }) {
+    const port = await freePort();
+    const child = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env,
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => (stderr += chunk));
+    const driver = new Driver(port, child, () => stderr);
+    await driver.waitUntilReady();
+    return driver;
+  }
+
+  constructor(port, child, stderr) {
+    this.base = `http://127.0.0.1:${port}`;
+    this.child = child;
+    this.stderr = stderr;
+  }
+
+  async waitUntilReady() {
+    for (let attempt = 0; attempt < 100; attempt++) {
+      try {
+        const answer = await this.request('GET', '/status');
+        if (answer.ready !== false) return;
+      } catch {
+        // not listening yet
+      }
+      await sleep(50);
+    }
+    throw new WebDriverError(`WebKitWebDriver did not start: ${this.stderr()}`);
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(this.base + path, {
+      method,
+      headers: body ? { 'content-type': 'application/json' } : undefined,
+      body: body ? JSON.stringify(body) : undefined,
+      signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
+    });
+    const answer = await response.json();
+    if (!response.ok) {
+      throw new WebDriverError(`${method} ${path}: ${JSON.stringify(answer.value)}`);
+    }
+    return answer.value;
+  }
+
+  async newSession({ binary, args = [] }) {
+    const value = await this.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
+      },
+    });
+    return new Session(this, value.sessionId);
+  }
+
+  async stop() {
+    if (this.child.exitCode === null) {
+      this.child.kill('SIGTERM');
+      await new Promise((resolve) => this.child.once('exit', resolve));
+    }
+  }
+}
+
+export class Session {
+  constructor(driver, id) {
+    this.driver = driver;
+    this.id = id;
+  }
+
+  command(method, path, body) {
+    return this.driver.request(method, `/session/${this.id}${path}`, body);
+  }
+
+  execute(script, args = []) {
+    return this.command('POST', '/execute/sync', { script, args });
+  }
+
+  // `script` is the body of an async function; its resolved value is returned.
+  executeAsync(script, args = []) {
+    const wrapped = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${script} })(...Array.from(arguments).slice(0, -1))
+        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error && error.message || error) }));`;
+    return this.command('POST', '/execute/async', { script: wrapped, args });
+  }
+
+  // Invokes a shell command from the page: {ok, value} or {ok: false, error}.
+  invoke(command, args = {}) {
+    return this.executeAsync('return await window.__ORLUNE__.invoke(args[0], args[1]);', [command, args]);
+  }
+
+  async waitFor(predicateScript, { timeoutMs = 15_000, intervalMs = 50 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.execute(predicateScript);
+      if (value) return value;
+      if (Date.now() > deadline) throw new WebDriverError(`timed out waiting for: ${predicateScript}`);
+      await sleep(intervalMs);
+    }
+  }
+
+  // The main window is hidden behind the splash until the page reports ready.
+  waitUntilVisible() {
+    return this.waitFor("return document.visibilityState === 'visible' && document.readyState === 'complete';");
+  }
+
+  async delete() {
+    try {
+      await this.command('DELETE', '');
+    } catch {
+      // the program may already be gone
+    }
+  }
+}
