@@ -55,7 +55,8 @@ int main() {
   for (auto suffix : {".html", ".js"}) {
     auto key = largest(table, suffix);
     auto size = decompress(*table.find(key))->size();
-    std::printf("serve %-40s %8zu bytes  median %8.1f us\n", key.c_str(), size, median_us(table, key));
+    std::printf("serve %-40s %8zu bytes  median %8.1f us\n", key.c_str(), size,
+                median_us(table, key));
   }
   return 0;
 }

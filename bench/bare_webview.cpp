@@ -10,7 +10,8 @@ namespace {
 void serve(WebKitURISchemeRequest *request, gpointer) {
   static const char kPage[] = "<!doctype html><p>ready</p>";
   GInputStream *stream = g_memory_input_stream_new_from_data(kPage, std::strlen(kPage), nullptr);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(kPage)), "text/html");
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(kPage)),
+                                   "text/html");
   g_object_unref(stream);
 }
 

@@ -47,8 +47,7 @@ const PermissionSet *find_set(const std::vector<PermissionSet> &sets, std::strin
 }
 
 Result<bool> expand(const std::vector<PermissionSet> &sets, std::string_view id,
-                    std::set<std::string_view> &visiting,
-                    std::vector<const PermissionSet *> &out) {
+                    std::set<std::string_view> &visiting, std::vector<const PermissionSet *> &out) {
   const PermissionSet *set = find_set(sets, id);
   if (set == nullptr) {
     return Error{"unknown permission " + std::string(id)};

@@ -200,8 +200,8 @@ int main(int argc, char **argv) {
     }
     index << "constexpr PageHashes kPages[] = {\n";
     for (const auto &[key, name] : page_lists) {
-      index << "    {" << cpp_string(key) << ", "
-            << (name.empty() ? "{}" : "{" + name + "}") << "},\n";
+      index << "    {" << cpp_string(key) << ", " << (name.empty() ? "{}" : "{" + name + "}")
+            << "},\n";
     }
     if (page_lists.empty()) {
       index << "    {\"\", {}},\n";

@@ -61,7 +61,8 @@ std::optional<Tag> parse_start_tag(std::string_view html, size_t pos) {
   }
   tag.name_end = i;
   while (i < html.size()) {
-    while (i < html.size() && (std::isspace(static_cast<unsigned char>(html[i])) != 0 || html[i] == '/')) {
+    while (i < html.size() &&
+           (std::isspace(static_cast<unsigned char>(html[i])) != 0 || html[i] == '/')) {
       ++i;
     }
     if (i >= html.size()) {

@@ -8,8 +8,8 @@ namespace orlune::app {
 
 bool launched_by_webdriver(const std::vector<std::string> &argv) {
   const char *inspector = std::getenv("WEBKIT_INSPECTOR_SERVER");
-  bool flagged = std::find(argv.begin() + (argv.empty() ? 0 : 1), argv.end(), "--automation") !=
-                 argv.end();
+  bool flagged =
+      std::find(argv.begin() + (argv.empty() ? 0 : 1), argv.end(), "--automation") != argv.end();
   return flagged && inspector != nullptr && *inspector != '\0';
 }
 
@@ -57,12 +57,11 @@ void on_automation_started(WebKitWebContext * /*context*/, WebKitAutomationSessi
 void allow_automation(WebKitWebContext *context, facilities::WindowRegistry &windows,
                       std::string product_name, std::string version) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect_data(context, "automation-started", G_CALLBACK(on_automation_started),
-                        new AutomationState{&windows, std::move(product_name), std::move(version)},
-                        [](gpointer data, GClosure * /*closure*/) {
-                          delete static_cast<AutomationState *>(data);
-                        },
-                        G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      context, "automation-started", G_CALLBACK(on_automation_started),
+      new AutomationState{&windows, std::move(product_name), std::move(version)},
+      [](gpointer data, GClosure * /*closure*/) { delete static_cast<AutomationState *>(data); },
+      G_CONNECT_DEFAULT);
 }
 
 } // namespace orlune::app

@@ -29,8 +29,8 @@ int fail(const std::string &message) {
 int run_shell(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
 
-  auto outcome = build_context_on_large_stack(
-      [] { return build_context(assets::embedded_asset_table()); });
+  auto outcome =
+      build_context_on_large_stack([] { return build_context(assets::embedded_asset_table()); });
   if (outcome.failure == ContextFailure::ThreadUnavailable) {
     return fail("unable to create thread with 8MiB stack");
   }

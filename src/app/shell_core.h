@@ -2,12 +2,12 @@
 // facilities, windows. The process entry adds single instance and the event loop around it.
 #pragma once
 
+#include "assets/asset_response.h"
 #include "bridge/command_router.h"
 #include "bridge/event_emitter.h"
 #include "facilities/deep_link.h"
 #include "facilities/os_facts.h"
 #include "facilities/window_registry.h"
-#include "assets/asset_response.h"
 #include "generated_context.h"
 #include "util/gobject_ptr.h"
 

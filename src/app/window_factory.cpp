@@ -29,8 +29,8 @@ gboolean on_decide_policy(WebKitWebView * /*view*/, WebKitPolicyDecision *decisi
   }
   // A file dropped on the window must not replace the web client with the file itself.
   auto *navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitURIRequest *request =
-      webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+  WebKitURIRequest *request = webkit_navigation_action_get_request(
+      webkit_navigation_policy_decision_get_navigation_action(navigation));
   const char *uri = webkit_uri_request_get_uri(request);
   if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
     webkit_policy_decision_ignore(decision);

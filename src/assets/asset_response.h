@@ -29,7 +29,6 @@ struct ServingPolicy {
 
 // Nothing only when the table cannot answer at all (not even "/index.html").
 std::optional<AssetResponse> respond(const AssetTable &table, const ServingPolicy &serving,
-                                     std::string_view url,
-                                     const NonceSource &nonce = random_nonce);
+                                     std::string_view url, const NonceSource &nonce = random_nonce);
 
 } // namespace orlune::assets

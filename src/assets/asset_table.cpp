@@ -10,8 +10,9 @@ AssetTable::AssetTable(std::span<const AssetRecord> records, const unsigned char
     : records_(records), blob_(blob), script_hashes_(script_hashes), pages_(pages) {}
 
 std::optional<std::span<const std::uint8_t>> AssetTable::find(std::string_view key) const {
-  auto it = std::lower_bound(records_.begin(), records_.end(), key,
-                             [](const AssetRecord &record, std::string_view k) { return record.key < k; });
+  auto it = std::lower_bound(
+      records_.begin(), records_.end(), key,
+      [](const AssetRecord &record, std::string_view k) { return record.key < k; });
   if (it == records_.end() || it->key != key) {
     return std::nullopt;
   }

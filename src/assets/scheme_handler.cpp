@@ -18,7 +18,8 @@ GQuark asset_error_quark() { return g_quark_from_static_string("orlune-asset-err
 
 void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
   const auto *context = static_cast<const SchemeContext *>(user_data);
-  auto answer = respond(*context->table, context->serving, webkit_uri_scheme_request_get_uri(request));
+  auto answer =
+      respond(*context->table, context->serving, webkit_uri_scheme_request_get_uri(request));
   if (!answer) {
     GError *error = g_error_new_literal(asset_error_quark(), 1, "asset table has no index page");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -30,8 +31,8 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
       body->data(), body->size(), [](gpointer data) { delete static_cast<std::string *>(data); },
       body));
   auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes.get()));
-  auto response = adopt_gobject(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  auto response = adopt_gobject(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer->status), "OK");
   webkit_uri_scheme_response_set_content_type(response.get(), answer->content_type.c_str());
   SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

@@ -17,7 +17,9 @@ struct BridgeBinding {
 };
 
 struct ReplyDeleter {
-  void operator()(WebKitScriptMessageReply *reply) const { webkit_script_message_reply_unref(reply); }
+  void operator()(WebKitScriptMessageReply *reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
 };
 
 std::string envelope(bool ok, const std::string &json_or_message) {
@@ -73,12 +75,10 @@ void attach_page_bridge(WebKitWebView *view, WebKitUserContentManager *manager,
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
                                                                          nullptr);
   std::string signal = "script-message-with-reply-received::" + name;
-  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message),
-                        new BridgeBinding{view, label, &router},
-                        [](gpointer data, GClosure * /*closure*/) {
-                          delete static_cast<BridgeBinding *>(data);
-                        },
-                        G_CONNECT_DEFAULT);
+  g_signal_connect_data(
+      manager, signal.c_str(), G_CALLBACK(on_message), new BridgeBinding{view, label, &router},
+      [](gpointer data, GClosure * /*closure*/) { delete static_cast<BridgeBinding *>(data); },
+      G_CONNECT_DEFAULT);
 }
 
 } // namespace orlune::bridge

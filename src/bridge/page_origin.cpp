@@ -30,8 +30,8 @@ bool is_own_origin(std::string_view uri) {
   if (uri.size() < origin.size() || uri.substr(0, origin.size()) != origin) {
     return false;
   }
-  return uri.size() == origin.size() || uri[origin.size()] == '/' ||
-         uri[origin.size()] == '?' || uri[origin.size()] == '#';
+  return uri.size() == origin.size() || uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
+         uri[origin.size()] == '#';
 }
 
 bool is_own_page(WebKitWebView *view) {

@@ -61,7 +61,8 @@ void register_os_facility(bridge::CommandRouter &router, const OsFacts &facts) {
   constant("os.family", facts.family);
   constant("os.arch", facts.arch);
   constant("os.exe_extension", facts.exe_extension);
-  constant("os.locale", facts.locale.empty() ? nlohmann::json(nullptr) : nlohmann::json(facts.locale));
+  constant("os.locale",
+           facts.locale.empty() ? nlohmann::json(nullptr) : nlohmann::json(facts.locale));
 }
 
 } // namespace orlune::facilities

@@ -34,8 +34,8 @@ GObjectPtr<GDBusConnection> connect(const std::string &address) {
   GErrorSlot error;
   auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-  return adopt_gobject(
-      g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, error.out()));
+  return adopt_gobject(g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr,
+                                                              nullptr, error.out()));
 }
 
 void forward_to_owner(const std::string &address, const SingleInstanceNames &names,
@@ -151,8 +151,8 @@ void SingleInstance::on_method_call(GDBusConnection * /*connection*/, const gcha
                                     GDBusMethodInvocation *invocation, gpointer user_data) {
   auto *self = static_cast<SingleInstance *>(user_data);
   if (g_strcmp0(method_name, "ExecuteCallback") != 0) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
-                                               "unknown method");
+    g_dbus_method_invocation_return_dbus_error(
+        invocation, "org.freedesktop.DBus.Error.UnknownMethod", "unknown method");
     return;
   }
   GVariantIter *iter = nullptr;
@@ -180,8 +180,8 @@ SingleInstance::~SingleInstance() {
   }
   GVariantPtr reply(g_dbus_connection_call_sync(
       connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-      "ReleaseName", g_variant_new("(s)", names_.bus_name.c_str()), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+      "ReleaseName", g_variant_new("(s)", names_.bus_name.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+      -1, nullptr, nullptr));
   g_dbus_connection_close_sync(connection_.get(), nullptr, nullptr);
 }
 

@@ -61,12 +61,10 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
   query("window.is_visible",
         [](const ShellWindow &w) { return gtk_widget_get_visible(GTK_WIDGET(w.window)) != FALSE; });
   query("window.is_maximized", [](const ShellWindow &w) { return is_maximized(w); });
-  query("window.is_minimized", [](const ShellWindow &w) {
-    return (window_state(w) & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  });
-  query("window.is_fullscreen", [](const ShellWindow &w) {
-    return (window_state(w) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  });
+  query("window.is_minimized",
+        [](const ShellWindow &w) { return (window_state(w) & GDK_WINDOW_STATE_ICONIFIED) != 0; });
+  query("window.is_fullscreen",
+        [](const ShellWindow &w) { return (window_state(w) & GDK_WINDOW_STATE_FULLSCREEN) != 0; });
   query("window.is_focused",
         [](const ShellWindow &w) { return gtk_window_is_active(w.window) != FALSE; });
   query("window.is_decorated",

@@ -27,9 +27,11 @@ ScriptResult run_async_script(WebKitWebView *view, const std::string &body,
     ScriptResult result;
   };
   auto state = std::make_shared<State>();
-  std::string wrapped = "try { const value = await (async () => {" + body +
-                        "})(); return JSON.stringify({ ok: true, value: value === undefined ? null : value }); }"
-                        " catch (error) { return JSON.stringify({ ok: false, value: String(error && error.message || error) }); }";
+  std::string wrapped =
+      "try { const value = await (async () => {" + body +
+      "})(); return JSON.stringify({ ok: true, value: value === undefined ? null : value }); }"
+      " catch (error) { return JSON.stringify({ ok: false, value: String(error && error.message || "
+      "error) }); }";
   auto *holder = new std::shared_ptr<State>(state);
   webkit_web_view_call_async_javascript_function(
       view, wrapped.c_str(), static_cast<gssize>(wrapped.size()), nullptr, nullptr, nullptr,
@@ -37,8 +39,8 @@ ScriptResult run_async_script(WebKitWebView *view, const std::string &body,
       [](GObject *object, GAsyncResult *result, gpointer data) {
         std::unique_ptr<std::shared_ptr<State>> held(static_cast<std::shared_ptr<State> *>(data));
         GError *error = nullptr;
-        JSCValue *value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(object), result, &error);
+        JSCValue *value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(object), result, &error);
         auto &s = **held;
         s.done = true;
         if (value == nullptr) {
@@ -61,9 +63,12 @@ ScriptResult run_async_script(WebKitWebView *view, const std::string &body,
 }
 
 bool wait_for_load(WebKitWebView *view, std::chrono::milliseconds timeout) {
-  return spin_until([&] { return webkit_web_view_is_loading(view) == FALSE &&
-                                 webkit_web_view_get_uri(view) != nullptr; },
-                    timeout);
+  return spin_until(
+      [&] {
+        return webkit_web_view_is_loading(view) == FALSE &&
+               webkit_web_view_get_uri(view) != nullptr;
+      },
+      timeout);
 }
 
 } // namespace orlune::testing

@@ -28,6 +28,7 @@ ScriptResult run_async_script(WebKitWebView *view, const std::string &body,
                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Waits until the view has finished loading its current page.
-bool wait_for_load(WebKitWebView *view, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool wait_for_load(WebKitWebView *view,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace orlune::testing

@@ -94,11 +94,13 @@ TEST_F(ShellTest, BridgeChecksPermissionsInTheRealPage) {
 
   // A remote page loaded into the same window gets nothing.
   webkit_web_view_load_html(main_view(), "<p>remote</p>", "http://127.0.0.1:9/");
-  ASSERT_TRUE(spin_until([&] {
-    const char *uri = webkit_web_view_get_uri(main_view());
-    return uri != nullptr && g_str_has_prefix(uri, "http://127.0.0.1") &&
-           webkit_web_view_is_loading(main_view()) == FALSE;
-  }, 10s));
+  ASSERT_TRUE(spin_until(
+      [&] {
+        const char *uri = webkit_web_view_get_uri(main_view());
+        return uri != nullptr && g_str_has_prefix(uri, "http://127.0.0.1") &&
+               webkit_web_view_is_loading(main_view()) == FALSE;
+      },
+      10s));
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app_ready');"),
             (json{{"ok", false}, {"value", "Command app_ready not allowed by ACL"}}));
 }
@@ -110,7 +112,8 @@ TEST_F(ShellTest, EventsAndDeepLinksReachThePage) {
     await window.__ORLUNE__.listen('custom', (p) => window.seen.push(p));
     return true;)");
   ASSERT_EQ(subscribed["ok"], true);
-  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('deep_link.get_current');")["value"], nullptr);
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('deep_link.get_current');")["value"],
+            nullptr);
 
   // What a second start forwards: its whole argument vector.
   core_->deep_links().handle_arguments({"/usr/bin/orlune", "https://not-ours", "orlune://x"});
@@ -164,9 +167,9 @@ TEST(SingleInstanceProcess, SecondStartForwardsAndExitsZero) {
                             nullptr, nullptr, &pid, nullptr));
   int status = -1;
   bool exited = false;
-  g_child_watch_add(pid, [](GPid, gint wait_status, gpointer data) {
-    *static_cast<int *>(data) = wait_status;
-  }, &status);
+  g_child_watch_add(
+      pid, [](GPid, gint wait_status, gpointer data) { *static_cast<int *>(data) = wait_status; },
+      &status);
   exited = spin_until([&] { return status != -1 && called; }, 20s);
   ASSERT_TRUE(exited);
   EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr));

@@ -38,7 +38,8 @@ std::vector<std::string> sources_of(const std::string &policy, const std::string
     return {};
   }
   auto end = policy.find(';', begin);
-  std::string body = policy.substr(begin + directive.size(), end == std::string::npos ? end : end - begin - directive.size());
+  std::string body = policy.substr(begin + directive.size(),
+                                   end == std::string::npos ? end : end - begin - directive.size());
   std::vector<std::string> sources;
   size_t pos = 0;
   while ((pos = body.find_first_not_of(' ', pos)) != std::string::npos) {
@@ -80,10 +81,12 @@ TEST(AssetLookup, DecodingAndCandidates) {
   EXPECT_EQ(decoded_path("//"), "/"); // only one trailing slash goes
   EXPECT_EQ(decoded_path("/%FF"), "/\xEF\xBF\xBD");
   EXPECT_EQ(decoded_path("/%4"), "/%4");
-  EXPECT_EQ(candidate_keys(""), (std::vector<std::string>{"/index.html", "/index.html.html",
-                                                          "/index.html/index.html", "/index.html"}));
-  EXPECT_EQ(candidate_keys("/login"), (std::vector<std::string>{"/login", "/login.html",
-                                                                "/login/index.html", "/index.html"}));
+  EXPECT_EQ(candidate_keys(""),
+            (std::vector<std::string>{"/index.html", "/index.html.html", "/index.html/index.html",
+                                      "/index.html"}));
+  EXPECT_EQ(
+      candidate_keys("/login"),
+      (std::vector<std::string>{"/login", "/login.html", "/login/index.html", "/index.html"}));
   EXPECT_EQ(request_path("orlune-app://localhost/a/b?c#d"), "/a/b");
 }
 
@@ -150,7 +153,8 @@ TEST(AssetServing, HtmlPolicyCarriesHashesAndOnlyHtmlGetsOne) {
     expected.emplace_back(hash);
   }
   EXPECT_EQ(scripts, expected);
-  EXPECT_EQ(sources_of(*policy, "style-src"), (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
+  EXPECT_EQ(sources_of(*policy, "style-src"),
+            (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
   EXPECT_EQ(chat.body, fixture_bytes("/chat.html"));
   EXPECT_EQ(chat.header("Access-Control-Allow-Origin"), "orlune-app://localhost");
 
@@ -185,16 +189,16 @@ TEST(AssetServing, StyleNonceIsFreshAndMatchesThePage) {
 TEST(AssetServing, PolicyCompositionAddsMissingDirectives) {
   const std::string_view hashes[] = {"'sha256-A'"};
   std::uint64_t counter = 41;
-  auto composed = compose_page_policy(
-      "<script nonce=\"S\"></script><script nonce=\"S\"></script>",
-      PolicyInput{.policy = "default-src 'none'",
-                  .script_hashes = hashes,
-                  .page_hashes = {},
-                  .script_nonce_placeholder = "S",
-                  .style_nonce_placeholder = "T"},
-      [&] { return ++counter; });
+  auto composed = compose_page_policy("<script nonce=\"S\"></script><script nonce=\"S\"></script>",
+                                      PolicyInput{.policy = "default-src 'none'",
+                                                  .script_hashes = hashes,
+                                                  .page_hashes = {},
+                                                  .script_nonce_placeholder = "S",
+                                                  .style_nonce_placeholder = "T"},
+                                      [&] { return ++counter; });
   EXPECT_EQ(composed.body, "<script nonce=\"42\"></script><script nonce=\"43\"></script>");
-  EXPECT_EQ(composed.policy, "default-src 'none'; script-src 'self' 'nonce-42' 'nonce-43' 'sha256-A'");
+  EXPECT_EQ(composed.policy,
+            "default-src 'none'; script-src 'self' 'nonce-42' 'nonce-43' 'sha256-A'");
 }
 
 TEST(EmbeddedAssets, EveryEntryDecompressesAndEveryRouteExists) {
@@ -202,11 +206,11 @@ TEST(EmbeddedAssets, EveryEntryDecompressesAndEveryRouteExists) {
   for (auto key : table.keys()) {
     EXPECT_TRUE(decompress(*table.find(key)).has_value()) << key;
   }
-  for (const char *route : {"/index.html", "/login.html", "/oauth-return.html", "/chat.html",
-                            "/local-chat.html", "/settings.html", "/settings/decoration.html",
-                            "/settings/notifications.html", "/settings/integrations.html",
-                            "/settings/integrations/mcp.html", "/404.html", "/splash.html",
-                            "/window-controls.html", "/desktop-splash.svg"}) {
+  for (const char *route :
+       {"/index.html", "/login.html", "/oauth-return.html", "/chat.html", "/local-chat.html",
+        "/settings.html", "/settings/decoration.html", "/settings/notifications.html",
+        "/settings/integrations.html", "/settings/integrations/mcp.html", "/404.html",
+        "/splash.html", "/window-controls.html", "/desktop-splash.svg"}) {
     EXPECT_TRUE(table.find(route).has_value()) << route;
   }
   EXPECT_EQ(table.page_hashes("/window-controls.html").size(), 1U);

@@ -33,8 +33,9 @@ private:
 TEST(ReadFileBase64, StandardAlphabetWithoutLineBreaks) {
   TempDir dir;
   EXPECT_EQ(orlune::app::read_file_base64(dir.file("empty", "")).value(), "");
-  EXPECT_EQ(orlune::app::read_file_base64(dir.file("bytes", std::string("\xfb\xff\x00\x01", 4))).value(),
-            "+/8AAQ==");
+  EXPECT_EQ(
+      orlune::app::read_file_base64(dir.file("bytes", std::string("\xfb\xff\x00\x01", 4))).value(),
+      "+/8AAQ==");
   std::string large(100000, 'x');
   auto encoded = orlune::app::read_file_base64(dir.file("large", large)).value();
   EXPECT_EQ(encoded.find('\n'), std::string::npos);
@@ -72,7 +73,8 @@ TEST(SingleInstance, NamesAndBusAddress) {
   EXPECT_EQ(orlune::facilities::single_instance_names("com.velcor.orlune").object_path,
             "/com/velcor/orlune/SingleInstance");
 
-  std::string saved_bus = g_getenv("DBUS_SESSION_BUS_ADDRESS") ? g_getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+  std::string saved_bus =
+      g_getenv("DBUS_SESSION_BUS_ADDRESS") ? g_getenv("DBUS_SESSION_BUS_ADDRESS") : "";
   std::string saved_runtime = g_getenv("XDG_RUNTIME_DIR") ? g_getenv("XDG_RUNTIME_DIR") : "";
   g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
   g_unsetenv("XDG_RUNTIME_DIR");

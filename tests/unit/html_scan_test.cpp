@@ -12,8 +12,8 @@ TEST(HtmlScan, InlineScriptsInDocumentOrderAsWritten) {
   defer>three</script><template><script>four</script></template>
 <style>script { x: "<script>no()</script>" }</style>
 </head></html>)";
-  EXPECT_EQ(inline_scripts(page), (std::vector<std::string>{"  one()  ", R"(two("</scr" + "ipt>"))",
-                                                            "three", "four"}));
+  EXPECT_EQ(inline_scripts(page),
+            (std::vector<std::string>{"  one()  ", R"(two("</scr" + "ipt>"))", "three", "four"}));
 }
 
 TEST(HtmlScan, StyleNonces) {

@@ -13,7 +13,8 @@ namespace {
 
 const ResolvedAcl &acl() {
   static const ResolvedAcl resolved =
-      ResolvedAcl::resolve(orlune::config::permission_sets(), orlune::config::capabilities()).value();
+      ResolvedAcl::resolve(orlune::config::permission_sets(), orlune::config::capabilities())
+          .value();
   return resolved;
 }
 
@@ -102,10 +103,8 @@ TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
     const char *label;
     bool own_page;
   } rejected[] = {
-      {"app_ready", "other", true},
-      {"app_ready", "main", false},
-      {"window.show", "main", true},
-      {"window.set_focus", "main", true},
+      {"app_ready", "other", true},  {"app_ready", "main", false},
+      {"window.show", "main", true}, {"window.set_focus", "main", true},
       {"made_up", "main", true},
   };
   for (const auto &c : rejected) {
