@@ -1,11 +1,39 @@
-// A fresh home and XDG directories for each run of the shell, so runs never share state.
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+// A fresh home and XDG directories for each run of the shell, so runs never share state, with
+// a scripted "system browser" installed as the default handler of http and https links.
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const repoRoot = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const shellBinary = process.env.ORLUNE_BINARY ?? join(repoRoot, 'build', 'orlune');
+const browserScript = join(repoRoot, 'e2e', 'lib', 'system-browser.mjs');
+
+function installSystemBrowser(dirs) {
+  const applications = join(dirs.XDG_DATA_HOME, 'applications');
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(
+    join(applications, 'orlune-test-browser.desktop'),
+    [
+      '[Desktop Entry]',
+      'Type=Application',
+      'Name=Test browser',
+      `Exec=${process.execPath} ${browserScript} %u`,
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;',
+      'NoDisplay=true',
+      '',
+    ].join('\n'),
+  );
+  writeFileSync(
+    join(dirs.XDG_CONFIG_HOME, 'mimeapps.list'),
+    [
+      '[Default Applications]',
+      'x-scheme-handler/http=orlune-test-browser.desktop',
+      'x-scheme-handler/https=orlune-test-browser.desktop',
+      '',
+    ].join('\n'),
+  );
+}
 
 export function freshEnvironment() {
   const home = mkdtempSync(join(tmpdir(), 'orlune-e2e-'));
@@ -17,9 +45,14 @@ export function freshEnvironment() {
     XDG_STATE_HOME: join(home, '.local', 'state'),
   };
   for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
+  installSystemBrowser(dirs);
+  const browserLog = join(home, 'system-browser.log');
   return {
-    env: { ...process.env, ...dirs },
+    env: { ...process.env, ...dirs, ORLUNE_TEST_BROWSER_LOG: browserLog },
     home,
+    appDataDir: join(dirs.XDG_DATA_HOME, 'com.velcor.orlune'),
+    appCacheDir: join(dirs.XDG_CACHE_HOME, 'com.velcor.orlune'),
+    openedUrls: () => (existsSync(browserLog) ? readFileSync(browserLog, 'utf8').split('\n').filter(Boolean) : []),
     cleanup: () => rmSync(home, { recursive: true, force: true }),
   };
 }

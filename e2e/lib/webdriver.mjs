@@ -124,6 +124,42 @@ export class Session {
     return this.waitFor("return document.visibilityState === 'visible' && document.readyState === 'complete';");
   }
 
+  async findElement(css) {
+    const found = await this.command('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0];
+  }
+
+  // A real click on an element while `modifier` (a WebDriver key code) is held.
+  async clickWith(elementId, modifier) {
+    const keys = modifier
+      ? [
+          { type: 'keyDown', value: modifier },
+          { type: 'pause', duration: 0 },
+          { type: 'pause', duration: 0 },
+          { type: 'pause', duration: 0 },
+          { type: 'keyUp', value: modifier },
+        ]
+      : [];
+    await this.command('POST', '/actions', {
+      actions: [
+        ...(modifier ? [{ type: 'key', id: 'keyboard', actions: keys }] : []),
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            ...(modifier ? [{ type: 'pause', duration: 0 }] : []),
+            { type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': elementId }, x: 0, y: 0 },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+            ...(modifier ? [{ type: 'pause', duration: 0 }] : []),
+          ],
+        },
+      ],
+    });
+    await this.command('DELETE', '/actions');
+  }
+
   async delete() {
     try {
       await this.command('DELETE', '');

@@ -4,7 +4,12 @@
 #include "automation.h"
 #include "desktop_commands.h"
 #include "facilities/app_facility.h"
+#include "facilities/dialog_facility.h"
 #include "facilities/event_facility.h"
+#include "facilities/opener_facility.h"
+#include "facilities/path_facility.h"
+#include "facilities/unsupported_operations.h"
+#include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
 #include "window_factory.h"
 
@@ -33,7 +38,9 @@ GObjectPtr<WebKitWebContext> make_web_context(const config::AppConfig &config) {
 
 ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions options)
     : context_(std::move(context)), options_(options), os_facts_(facilities::read_os_facts()),
-      router_(context_->acl), deep_links_(schemes_of(*context_->config), emitter_),
+      router_(context_->acl),
+      store_(app_directory(g_get_user_data_dir(), context_->config->identifier)),
+      deep_links_(schemes_of(*context_->config), emitter_),
       serving_{context_->config->content_security_policy, config::kAssetOrigin},
       web_context_(make_web_context(*context_->config)) {
   assets::register_asset_scheme(web_context_.get(), config::kAssetScheme, *context_->assets,
@@ -51,12 +58,30 @@ void ShellCore::register_commands() {
                             [](const bridge::Invocation & /*call*/, bridge::Responder reply) {
                               reply.reject("the sign-in loopback listener is not available");
                             });
+  // Facilities in their registration order, then the core ones.
+  store_.register_commands(router_);
+  facilities::register_dialog_facility(router_, windows_);
+  facilities::register_opener_facility(router_);
+  deep_links_.register_commands(router_);
+  facilities::register_os_facility(router_, os_facts_);
   facilities::register_app_facility(router_, *context_->config);
   facilities::register_event_facility(router_, emitter_);
+  facilities::register_path_facility(router_, std::string(context_->config->identifier));
   facilities::register_window_facility(router_, windows_);
-  facilities::register_os_facility(router_, os_facts_);
-  deep_links_.register_commands(router_);
+  facilities::register_webview_facility(router_, windows_);
+  facilities::register_unsupported_operations(router_);
+  router_.add("resources.close", [this](const bridge::Invocation &call, bridge::Responder reply) {
+    auto rid = call.args.find("rid");
+    if (rid == call.args.end() || !rid->is_number_integer() ||
+        !close_resource(rid->get<std::int64_t>())) {
+      reply.reject("unknown resource id");
+      return;
+    }
+    reply.resolve(nullptr);
+  });
 }
+
+bool ShellCore::close_resource(std::int64_t rid) { return store_.close(rid); }
 
 void ShellCore::enable_automation() {
   allow_automation(web_context_.get(), windows_, std::string(context_->config->product_name),
@@ -74,6 +99,7 @@ Result<bool> ShellCore::create_windows() {
       .emitter = &emitter_,
       .registry = &windows_,
       .os_facts_json = facilities::os_facts_object(os_facts_).dump(),
+      .page_scripts = {facilities::link_interception_script(), facilities::drag_region_script()},
       .developer_tools = context_->config->developer_tools,
       .automation = options_.automation,
   };

@@ -7,6 +7,7 @@
 #include "bridge/event_emitter.h"
 #include "facilities/deep_link.h"
 #include "facilities/os_facts.h"
+#include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
 #include "generated_context.h"
 #include "util/gobject_ptr.h"
@@ -46,6 +47,8 @@ public:
 
 private:
   void register_commands();
+  // Closes a handle a page holds (an open store); false when the id names nothing.
+  bool close_resource(std::int64_t rid);
   void enable_automation();
 
   std::unique_ptr<GeneratedContext> context_;
@@ -54,6 +57,7 @@ private:
   bridge::EventEmitter emitter_;
   bridge::CommandRouter router_;
   facilities::WindowRegistry windows_;
+  facilities::StoreFacility store_;
   facilities::DeepLinks deep_links_;
   assets::ServingPolicy serving_;
   GObjectPtr<WebKitWebContext> web_context_;

@@ -1,6 +1,7 @@
 #include "window_factory.h"
 
 #include "bridge/page_bridge.h"
+#include "facilities/window_facility.h"
 #include "util/gobject_ptr.h"
 
 namespace orlune::app {
@@ -89,7 +90,7 @@ Result<facilities::ShellWindow> create_window(const config::WindowConfig &config
     make_transparent(window, view);
   }
   bridge::attach_page_bridge(view, manager.get(), label, *environment.router,
-                             environment.os_facts_json);
+                             environment.os_facts_json, environment.page_scripts);
   environment.emitter->add_view(label, view);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), window);
@@ -98,6 +99,10 @@ Result<facilities::ShellWindow> create_window(const config::WindowConfig &config
   gtk_widget_show(GTK_WIDGET(view));
   facilities::ShellWindow shell_window{label, gtk_window, view};
   environment.registry->add(shell_window);
+  facilities::follow_window_resizes(shell_window, *environment.emitter);
+  if (config.always_on_top) {
+    g_object_set_data(G_OBJECT(window), facilities::kKeepAboveKey, GINT_TO_POINTER(1));
+  }
   webkit_web_view_load_uri(view, page_url(config.page).c_str());
   if (config.visible) {
     gtk_widget_show(window);

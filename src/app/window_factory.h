@@ -17,6 +17,7 @@ struct WindowEnvironment {
   bridge::EventEmitter *emitter;
   facilities::WindowRegistry *registry;
   std::string os_facts_json;
+  std::vector<std::string> page_scripts; // injected after the bridge into every page
   bool developer_tools;
   bool automation; // the main view is created for WebKitWebDriver
   // A view created earlier whose web process the new view shares (one process starts, not two).

@@ -62,14 +62,20 @@ gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
 
 void attach_page_bridge(WebKitWebView *view, WebKitUserContentManager *manager,
                         const std::string &label, const CommandRouter &router,
-                        const std::string &os_facts_json) {
+                        const std::string &os_facts_json,
+                        const std::vector<std::string> &page_scripts) {
   track_committed_uri(view);
-  std::string source = bridge_script(os_facts_json);
-  auto script = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
-      webkit_user_script_unref);
-  webkit_user_content_manager_add_script(manager, script.get());
+  auto add_script = [manager](const std::string &source) {
+    auto script = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        webkit_user_script_unref);
+    webkit_user_content_manager_add_script(manager, script.get());
+  };
+  add_script(bridge_script(os_facts_json));
+  for (const auto &source : page_scripts) {
+    add_script(source);
+  }
 
   std::string name(kMessageHandlerName);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),

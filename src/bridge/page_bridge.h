@@ -7,12 +7,14 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 namespace orlune::bridge {
 
 // `manager` must be the view's own content manager; `router` must outlive the view.
 void attach_page_bridge(WebKitWebView *view, WebKitUserContentManager *manager,
                         const std::string &label, const CommandRouter &router,
-                        const std::string &os_facts_json);
+                        const std::string &os_facts_json,
+                        const std::vector<std::string> &page_scripts = {});
 
 } // namespace orlune::bridge

@@ -2,6 +2,9 @@
 
 #include "args.h"
 
+#include <optional>
+#include <utility>
+
 namespace orlune::facilities {
 
 namespace {
@@ -13,6 +16,53 @@ using WindowAction = std::function<void(const ShellWindow &)>;
 GdkWindowState window_state(const ShellWindow &w) {
   GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
   return gdk != nullptr ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
+}
+
+Json monitor_json(GdkMonitor *monitor) {
+  if (monitor == nullptr) {
+    return nullptr;
+  }
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  int scale = gdk_monitor_get_scale_factor(monitor);
+  const char *model = gdk_monitor_get_model(monitor);
+  return Json{{"name", model != nullptr ? Json(model) : Json(nullptr)},
+              {"position", {{"x", area.x * scale}, {"y", area.y * scale}}},
+              {"size", {{"width", area.width * scale}, {"height", area.height * scale}}},
+              {"scaleFactor", scale}};
+}
+
+// {value: {width, height}} in logical pixels, or {value: {type: "Physical", width, height}}.
+std::optional<std::pair<int, int>> logical_size(const Json &args, int scale) {
+  auto value = args.find("value");
+  if (value == args.end() || !value->is_object()) {
+    return std::nullopt;
+  }
+  const Json *size = &*value;
+  bool physical = false;
+  for (const char *kind : {"Logical", "Physical"}) {
+    if (value->contains(kind)) {
+      size = &(*value)[kind];
+      physical = std::string(kind) == "Physical";
+    }
+  }
+  if (value->value("type", "") == "Physical") {
+    physical = true;
+  }
+  if (!size->contains("width") || !size->contains("height") || !(*size)["width"].is_number() ||
+      !(*size)["height"].is_number()) {
+    return std::nullopt;
+  }
+  double width = (*size)["width"].get<double>();
+  double height = (*size)["height"].get<double>();
+  if (physical && scale > 0) {
+    width /= scale;
+    height /= scale;
+  }
+  if (width < 1 || height < 1) {
+    return std::nullopt;
+  }
+  return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
 }
 
 bool is_maximized(const ShellWindow &w) { return gtk_window_is_maximized(w.window) != FALSE; }
@@ -86,6 +136,140 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
   });
 
   // Closed from the main loop, after the answer has reached the page.
+  query("window.is_maximizable",
+        [](const ShellWindow &w) { return gtk_window_get_resizable(w.window) != FALSE; });
+  query("window.is_minimizable", [](const ShellWindow &w) {
+    return gtk_window_get_type_hint(w.window) == GDK_WINDOW_TYPE_HINT_NORMAL;
+  });
+  query("window.is_closable",
+        [](const ShellWindow &w) { return gtk_window_get_deletable(w.window) != FALSE; });
+  query("window.is_enabled", [](const ShellWindow &w) {
+    return gtk_widget_get_sensitive(GTK_WIDGET(w.window)) != FALSE;
+  });
+  query("window.is_always_on_top", [](const ShellWindow &w) {
+    return (window_state(w) & GDK_WINDOW_STATE_ABOVE) != 0 ||
+           g_object_get_data(G_OBJECT(w.window), kKeepAboveKey) != nullptr;
+  });
+  query("window.theme", [](const ShellWindow & /*w*/) -> Json {
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    return dark != FALSE ? "dark" : "light";
+  });
+  query("window.inner_position", [](const ShellWindow &w) {
+    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
+    GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
+    int x = 0;
+    int y = 0;
+    if (gdk != nullptr) {
+      gdk_window_get_origin(gdk, &x, &y);
+    }
+    return Json{{"x", x * scale}, {"y", y * scale}};
+  });
+  query("window.outer_position", [](const ShellWindow &w) {
+    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
+    GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
+    GdkRectangle frame{};
+    if (gdk != nullptr) {
+      gdk_window_get_frame_extents(gdk, &frame);
+    }
+    return Json{{"x", frame.x * scale}, {"y", frame.y * scale}};
+  });
+  query("window.outer_size", [](const ShellWindow &w) {
+    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
+    GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
+    GdkRectangle frame{};
+    if (gdk != nullptr) {
+      gdk_window_get_frame_extents(gdk, &frame);
+    } else {
+      gtk_window_get_size(w.window, &frame.width, &frame.height);
+    }
+    return Json{{"width", frame.width * scale}, {"height", frame.height * scale}};
+  });
+  query("window.current_monitor", [](const ShellWindow &w) -> Json {
+    GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
+    GdkMonitor *monitor =
+        gdk != nullptr ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
+    return monitor_json(monitor);
+  });
+  query("window.primary_monitor", [](const ShellWindow &w) -> Json {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
+    GdkMonitor *monitor = gdk_display_get_primary_monitor(display);
+    return monitor_json(monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0));
+  });
+  query("window.available_monitors", [](const ShellWindow &w) {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
+    Json monitors = Json::array();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+      monitors.push_back(monitor_json(gdk_display_get_monitor(display, i)));
+    }
+    return monitors;
+  });
+  query("window.cursor_position", [](const ShellWindow &w) {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
+    GdkDevice *pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
+    return Json{{"x", x * scale}, {"y", y * scale}};
+  });
+  router.add("window.monitor_from_point",
+             [&windows](const bridge::Invocation &call, bridge::Responder reply) {
+               auto x = call.args.value("x", 0.0);
+               auto y = call.args.value("y", 0.0);
+               GdkDisplay *display = gdk_display_get_default();
+               for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+                 GdkMonitor *monitor = gdk_display_get_monitor(display, i);
+                 GdkRectangle area{};
+                 gdk_monitor_get_geometry(monitor, &area);
+                 int scale = gdk_monitor_get_scale_factor(monitor);
+                 if (x >= area.x * scale && x < (area.x + area.width) * scale &&
+                     y >= area.y * scale && y < (area.y + area.height) * scale) {
+                   reply.resolve(monitor_json(monitor));
+                   return;
+                 }
+               }
+               (void)windows;
+               reply.resolve(nullptr);
+             });
+
+  router.add("window.set_size", [target](const bridge::Invocation &call, bridge::Responder reply) {
+    const ShellWindow *w = target(call);
+    if (w == nullptr) {
+      reply.reject("window not found");
+      return;
+    }
+    auto size = logical_size(call.args, gtk_widget_get_scale_factor(GTK_WIDGET(w->window)));
+    if (!size) {
+      reply.reject("invalid args `value` for command `window.set_size`: expected a size");
+      return;
+    }
+    gtk_window_resize(w->window, size->first, size->second);
+    reply.resolve(nullptr);
+  });
+  router.add("window.set_fullscreen",
+             [target](const bridge::Invocation &call, bridge::Responder reply) {
+               const ShellWindow *w = target(call);
+               if (w == nullptr) {
+                 reply.reject("window not found");
+                 return;
+               }
+               if (call.args.value("value", false)) {
+                 gtk_window_fullscreen(w->window);
+               } else {
+                 gtk_window_unfullscreen(w->window);
+               }
+               reply.resolve(nullptr);
+             });
+  action("window.start_dragging", [](const ShellWindow &w) {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
+    GdkDevice *pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(w.window, 1, x, y, GDK_CURRENT_TIME);
+  });
   action("window.close", [&windows](const ShellWindow &w) {
     struct Pending {
       WindowRegistry *windows;
@@ -105,6 +289,62 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
   action("window.minimize", [](const ShellWindow &w) { gtk_window_iconify(w.window); });
   action("window.toggle_maximize", toggle_maximize);
   action("window.internal_toggle_maximize", toggle_maximize);
+}
+
+} // namespace orlune::facilities
+
+namespace orlune::facilities {
+
+namespace {
+
+struct ResizeWatch {
+  std::string label;
+  bridge::EventEmitter *emitter;
+  int width = 0;
+  int height = 0;
+};
+
+gboolean on_configure(GtkWidget *widget, GdkEventConfigure *event, gpointer data) {
+  auto *watch = static_cast<ResizeWatch *>(data);
+  int scale = gtk_widget_get_scale_factor(widget);
+  int width = event->width * scale;
+  int height = event->height * scale;
+  if (width != watch->width || height != watch->height) {
+    watch->width = width;
+    watch->height = height;
+    watch->emitter->emit(std::string(kResizedEvent), Json{{"width", width}, {"height", height}},
+                         watch->label);
+  }
+  return FALSE;
+}
+
+} // namespace
+
+void follow_window_resizes(const ShellWindow &window, bridge::EventEmitter &emitter) {
+  g_signal_connect_data(
+      window.window, "configure-event", G_CALLBACK(on_configure),
+      new ResizeWatch{window.label, &emitter},
+      [](gpointer data, GClosure * /*closure*/) { delete static_cast<ResizeWatch *>(data); },
+      G_CONNECT_DEFAULT);
+}
+
+std::string drag_region_script() {
+  return R"JS((function () {
+  'use strict';
+  var ATTRIBUTE = 'data-orlune-drag-region';
+  document.addEventListener('mousedown', function (event) {
+    var target = event.target;
+    if (!target || !target.hasAttribute || !target.hasAttribute(ATTRIBUTE)) return;
+    if (target.getAttribute(ATTRIBUTE) === 'false') return;
+    if (event.button !== 0 || (event.detail !== 1 && event.detail !== 2)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!window.__ORLUNE__) return;
+    var command = event.detail === 2 ? 'window.internal_toggle_maximize' : 'window.start_dragging';
+    window.__ORLUNE__.invoke(command).catch(function () {});
+  });
+})();
+)JS";
 }
 
 } // namespace orlune::facilities

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "bridge/command_router.h"
+#include "bridge/event_emitter.h"
 #include "window_registry.h"
 
 namespace orlune::facilities {
 
 // "window.*" operations on the calling window (or the one named by `label`).
 void register_window_facility(bridge::CommandRouter &router, WindowRegistry &windows);
+
+// Emitted to a window's pages when its size changes: {width, height} in physical pixels.
+inline constexpr std::string_view kResizedEvent = "window://resized";
+
+void follow_window_resizes(const ShellWindow &window, bridge::EventEmitter &emitter);
+
+// Injected into every page: mouse-down on an element that itself carries
+// data-orlune-drag-region (any value but "false") moves the window; a double click toggles
+// maximized.
+std::string drag_region_script();
 
 } // namespace orlune::facilities

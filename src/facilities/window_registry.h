@@ -10,6 +10,9 @@
 
 namespace orlune::facilities {
 
+// Set on windows kept above others; GTK 3 has no getter for it without a window manager.
+inline constexpr const char *kKeepAboveKey = "orlune-keep-above";
+
 struct ShellWindow {
   std::string label;
   GtkWindow *window;   // owned by GTK as a toplevel; removed from the registry on destroy

@@ -1,0 +1,117 @@
+#include "opener_facility.h"
+
+#include "args.h"
+#include "util/gobject_ptr.h"
+
+#include <gio/gio.h>
+
+namespace orlune::facilities {
+
+namespace {
+
+struct PendingReply {
+  bridge::Responder reply;
+};
+
+void launch_uri(const std::string &uri, bridge::Responder reply) {
+  g_app_info_launch_default_for_uri_async(
+      uri.c_str(), nullptr, nullptr,
+      [](GObject * /*source*/, GAsyncResult *result, gpointer data) {
+        std::unique_ptr<PendingReply> pending(static_cast<PendingReply *>(data));
+        GErrorSlot error;
+        if (g_app_info_launch_default_for_uri_finish(result, error.out()) != FALSE) {
+          pending->reply.resolve(nullptr);
+        } else {
+          pending->reply.reject(error.message());
+        }
+      },
+      new PendingReply{std::move(reply)});
+}
+
+// Asks the file manager to show the item selected; without one, opens its folder.
+void reveal(const std::string &path, bridge::Responder reply) {
+  auto file = adopt_gobject(g_file_new_for_path(path.c_str()));
+  if (g_file_query_exists(file.get(), nullptr) == FALSE) {
+    reply.reject("path does not exist: " + path);
+    return;
+  }
+  GCharPtr uri(g_file_get_uri(file.get()));
+  GErrorSlot bus_error;
+  auto bus = adopt_gobject(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, bus_error.out()));
+  if (bus) {
+    const gchar *uris[] = {uri.get(), nullptr};
+    GErrorSlot call_error;
+    GVariantPtr answer(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, call_error.out()));
+    if (answer) {
+      reply.resolve(nullptr);
+      return;
+    }
+  }
+  auto parent = adopt_gobject(g_file_get_parent(file.get()));
+  GCharPtr parent_uri(g_file_get_uri(parent ? parent.get() : file.get()));
+  launch_uri(parent_uri.get(), std::move(reply));
+}
+
+} // namespace
+
+void register_opener_facility(bridge::CommandRouter &router) {
+  router.add("opener.open_url", [](const bridge::Invocation &call, bridge::Responder reply) {
+    auto url = string_arg(call.args, "url");
+    if (!url) {
+      reply.reject(missing_arg(call.command, "url"));
+      return;
+    }
+    if (!call.scope.allows(*url) || !g_uri_is_valid(url->c_str(), G_URI_FLAGS_NONE, nullptr)) {
+      reply.reject("Not allowed to open url " + *url);
+      return;
+    }
+    launch_uri(*url, std::move(reply));
+  });
+  router.add("opener.reveal_item_in_dir",
+             [](const bridge::Invocation &call, bridge::Responder reply) {
+               auto path = string_arg(call.args, "path");
+               if (!path) {
+                 reply.reject(missing_arg(call.command, "path"));
+                 return;
+               }
+               reveal(*path, std::move(reply));
+             });
+}
+
+std::string link_interception_script() {
+  return R"JS((function () {
+  'use strict';
+  var PROTOCOLS = ['http:', 'https:', 'mailto:', 'tel:'];
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var path = event.composedPath ? event.composedPath() : [];
+    var anchor = null;
+    for (var i = 0; i < path.length; i++) {
+      var node = path[i];
+      if (node && node.tagName === 'A' && node.getAttribute && node.getAttribute('href')) {
+        anchor = node;
+        break;
+      }
+    }
+    if (!anchor || !anchor.href) return;
+    if (!(anchor.target === '_blank' || event.ctrlKey || event.shiftKey)) return;
+    var url;
+    try {
+      url = new URL(anchor.href);
+    } catch (error) {
+      return;
+    }
+    if (PROTOCOLS.indexOf(url.protocol) === -1) return;
+    event.preventDefault();
+    if (window.__ORLUNE__) {
+      window.__ORLUNE__.invoke('opener.open_url', { url: url.href }).catch(function () {});
+    }
+  });
+})();
+)JS";
+}
+
+} // namespace orlune::facilities

@@ -1,0 +1,16 @@
+// "opener.*": URLs and files handed to the desktop's default handlers.
+#pragma once
+
+#include "bridge/command_router.h"
+
+#include <string>
+
+namespace orlune::facilities {
+
+void register_opener_facility(bridge::CommandRouter &router);
+
+// Injected into every page: a click on an external link that would open a new browsing
+// context (target "_blank", or Ctrl/Shift held) goes to the system browser instead.
+std::string link_interception_script();
+
+} // namespace orlune::facilities

@@ -1,0 +1,58 @@
+// One key/value file: a JSON object kept in memory, saved with two-space indentation.
+#pragma once
+
+#include "util/result.h"
+
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace orlune::facilities {
+
+using StoreJson = nlohmann::ordered_json;
+
+class StoreFile {
+public:
+  // `auto_save`: write the file this long after the last change (each change restarts it).
+  StoreFile(std::string path, std::optional<std::chrono::milliseconds> auto_save,
+            StoreJson defaults = StoreJson::object());
+  StoreFile(const StoreFile &) = delete;
+  StoreFile &operator=(const StoreFile &) = delete;
+  StoreFile(StoreFile &&) = delete;
+  StoreFile &operator=(StoreFile &&) = delete;
+  ~StoreFile(); // a pending automatic save is written now
+
+  // Reads the file. A missing file is an empty store; a file that is not a JSON object is
+  // moved aside (to "<path>.corrupt-<unix time>") so the next save cannot destroy it.
+  Result<bool> reload();
+  // Writes the file atomically (temporary file + rename), owner-only.
+  Result<bool> save();
+
+  [[nodiscard]] const std::string &path() const { return path_; }
+  [[nodiscard]] const StoreJson &entries() const { return entries_; }
+  [[nodiscard]] std::optional<StoreJson> get(const std::string &key) const;
+  [[nodiscard]] bool has(const std::string &key) const { return entries_.contains(key); }
+  void set(const std::string &key, StoreJson value);
+  bool erase(const std::string &key);
+  void clear();
+  void reset(); // back to the defaults given at opening
+  [[nodiscard]] bool save_pending() const { return timer_ != 0; }
+
+private:
+  void changed();
+  void cancel_timer();
+
+  std::string path_;
+  std::optional<std::chrono::milliseconds> auto_save_;
+  StoreJson defaults_;
+  StoreJson entries_ = StoreJson::object();
+  guint timer_ = 0;
+};
+
+// "name" -> "<data dir>/com.velcor.orlune/name"; absolute paths stay as they are.
+std::string resolve_store_path(const std::string &name, const std::string &app_data_dir);
+
+} // namespace orlune::facilities

@@ -1,0 +1,11 @@
+// Operations the permissions grant but nothing in this application uses: native menus and
+// image handles. They answer a clear rejection rather than pretend to work.
+#pragma once
+
+#include "bridge/command_router.h"
+
+namespace orlune::facilities {
+
+void register_unsupported_operations(bridge::CommandRouter &router);
+
+} // namespace orlune::facilities

@@ -1,0 +1,119 @@
+// Key/value files: debounced automatic saving, the file format, corrupt files.
+#include "facilities/store_file.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using orlune::facilities::StoreFile;
+using orlune::facilities::StoreJson;
+using namespace std::chrono_literals;
+
+namespace {
+
+class StoreFileTest : public ::testing::Test {
+protected:
+  void SetUp() override { dir_ = g_dir_make_tmp("orlune-store-XXXXXX", nullptr); }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string path(const std::string &name = "orlune.app.json") const { return dir_ + "/" + name; }
+  static std::string read(const std::string &file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool exists(const std::string &file) {
+    return g_file_test(file.c_str(), G_FILE_TEST_EXISTS);
+  }
+  static void spin_until(const std::function<bool()> &done) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      g_main_context_iteration(nullptr, TRUE);
+    }
+  }
+
+  std::string dir_;
+};
+
+TEST_F(StoreFileTest, ChangesAreSavedTogetherAfterTheWait) {
+  StoreFile store(path("nested/dir/orlune.app.json"), 100ms);
+  ASSERT_TRUE(store.reload());
+  store.set("a", "1");
+  store.set("b", StoreJson{{"x", true}});
+  EXPECT_FALSE(exists(store.path())) << "nothing is written before the wait";
+  EXPECT_TRUE(store.save_pending());
+  spin_until([&] { return !store.save_pending(); });
+  EXPECT_EQ(read(store.path()), "{\n  \"a\": \"1\",\n  \"b\": {\n    \"x\": true\n  }\n}");
+  struct stat info {};
+  ASSERT_EQ(stat(store.path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  // Each change restarts the wait: the file shows the last state once it settles.
+  store.set("a", "2");
+  store.erase("b");
+  spin_until([&] { return !store.save_pending(); });
+  EXPECT_EQ(read(store.path()), "{\n  \"a\": \"2\"\n}");
+}
+
+TEST_F(StoreFileTest, WithoutAutomaticSavingOnlyAnExplicitSaveWrites) {
+  StoreFile store(path(), std::nullopt);
+  store.set("a", "1");
+  EXPECT_FALSE(store.save_pending());
+  EXPECT_FALSE(exists(path()));
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(read(path()), "{\n  \"a\": \"1\"\n}");
+}
+
+TEST_F(StoreFileTest, PendingSaveIsWrittenWhenTheStoreCloses) {
+  {
+    StoreFile store(path(), 10s);
+    store.set("token", "t");
+  }
+  EXPECT_EQ(read(path()), "{\n  \"token\": \"t\"\n}");
+  StoreFile again(path(), 100ms);
+  ASSERT_TRUE(again.reload());
+  EXPECT_EQ(again.get("token"), StoreJson("t"));
+}
+
+TEST_F(StoreFileTest, CorruptFilesAreKeptAsideNotOverwritten) {
+  for (const char *content : {"not json", "[1, 2]", "{\"truncated\": "}) {
+    std::ofstream(path()) << content;
+    StoreFile store(path(), 100ms);
+    ASSERT_TRUE(store.reload()) << content;
+    EXPECT_EQ(store.entries().size(), 0U);
+    EXPECT_FALSE(exists(path()));
+    GDir *dir = g_dir_open(dir_.c_str(), 0, nullptr);
+    int kept = 0;
+    while (const char *name = g_dir_read_name(dir)) {
+      std::string file = dir_ + "/" + name;
+      if (std::string(name).rfind("orlune.app.json.corrupt-", 0) == 0) {
+        EXPECT_EQ(read(file), content);
+        ++kept;
+      }
+      g_unlink(file.c_str());
+    }
+    g_dir_close(dir);
+    EXPECT_EQ(kept, 1) << content;
+  }
+}
+
+TEST_F(StoreFileTest, ResetReturnsToTheDefaults) {
+  StoreFile store(path(), std::nullopt, StoreJson{{"lang", "ru"}});
+  ASSERT_TRUE(store.reload());
+  EXPECT_EQ(store.get("lang"), StoreJson("ru"));
+  store.set("lang", "en");
+  store.set("x", 1);
+  store.reset();
+  EXPECT_EQ(store.entries(), (StoreJson{{"lang", "ru"}}));
+  store.clear();
+  EXPECT_TRUE(store.entries().empty());
+}
+
+} // namespace
