@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run test unit integration web-test web-lint e2e bench package clean
+.PHONY: deps build release run test unit integration web-test web-lint e2e bench package fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -56,3 +56,14 @@ package: release
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) web/out web/.prerender
+
+# Fuzzes the loopback listener's request-line judge and redirect checks for a bounded time.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@command -v clang++ >/dev/null || { echo "fuzz needs clang++"; exit 1; }
+	mkdir -p $(BUILD_DIR)/fuzz/corpus
+	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
+	  tests/fuzz/loopback_fuzz.cpp src/oauth_loopback/redirect_uri.cpp \
+	  src/oauth_loopback/request_line.cpp src/oauth_loopback/completion_page.cpp \
+	  $$(pkg-config --cflags --libs glib-2.0) -o $(BUILD_DIR)/fuzz/loopback_fuzz
+	$(BUILD_DIR)/fuzz/loopback_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(BUILD_DIR)/fuzz/corpus

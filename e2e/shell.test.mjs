@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { after, before, describe, it } from 'node:test';
 
 import { freshEnvironment, shellBinary } from './lib/shell-env.mjs';
-import { Driver } from './lib/webdriver.mjs';
+import { Driver, freePort } from './lib/webdriver.mjs';
 
 function runShell(args, env) {
   return new Promise((resolve) => {
@@ -63,6 +63,31 @@ describe('the shell', () => {
     assert.equal(result.value.chat, 200);
     assert.equal(result.value.chatIsPage, true);
     assert.equal(result.value.unknownIsIndex, true);
+  });
+
+  it('catches the sign-in redirect on the loopback listener', async () => {
+    const port = await freePort();
+    const redirectUri = `http://localhost:${port}/callback`;
+    const started = await session.executeAsync(
+      `window.__loopback = [];
+      await window.__ORLUNE__.listen('oauth-loopback-callback', (url) => window.__loopback.push(['callback', url]));
+      await window.__ORLUNE__.listen('oauth-loopback-error', (message) => window.__loopback.push(['error', message]));
+      return await window.__ORLUNE__.invoke('oauth_begin_loopback', { redirectUri: args[0] });`,
+      [` ${redirectUri} `],
+    );
+    assert.deepEqual(started, { ok: true, value: null });
+
+    assert.deepEqual(await session.invoke('oauth_begin_loopback', { redirectUri }), {
+      ok: false,
+      error: `Порт ${port} занят или недоступен: Address already in use`,
+    });
+    assert.equal((await fetch(`http://127.0.0.1:${port}/favicon.ico`)).status, 404);
+    const browser = await fetch(`http://127.0.0.1:${port}/callback?code=abc&state=xyz`);
+    assert.equal(browser.status, 200);
+    assert.match(await browser.text(), /Готово/);
+    const events = await session.waitFor('return window.__loopback.length > 0 && window.__loopback;');
+    assert.deepEqual(events, [['callback', `http://localhost:${port}/callback?code=abc&state=xyz`]]);
+    await assert.rejects(fetch(`http://127.0.0.1:${port}/callback?code=again`));
   });
 
   it('rejects operations the permissions refuse', async () => {

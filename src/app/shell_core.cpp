@@ -4,6 +4,7 @@
 #include "automation.h"
 #include "desktop_commands.h"
 #include "facilities/app_facility.h"
+#include "facilities/args.h"
 #include "facilities/dialog_facility.h"
 #include "facilities/event_facility.h"
 #include "facilities/opener_facility.h"
@@ -11,6 +12,7 @@
 #include "facilities/unsupported_operations.h"
 #include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
+#include "oauth_loopback/loopback_listener.h"
 #include "window_factory.h"
 
 namespace orlune::app {
@@ -54,10 +56,20 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
 ShellCore::~ShellCore() = default;
 
 void ShellCore::register_commands() {
-  register_desktop_commands(router_, windows_,
-                            [](const bridge::Invocation & /*call*/, bridge::Responder reply) {
-                              reply.reject("the sign-in loopback listener is not available");
-                            });
+  register_desktop_commands(
+      router_, windows_, [this](const bridge::Invocation &call, bridge::Responder reply) {
+        auto redirect_uri = facilities::string_arg(call.args, "redirectUri");
+        if (!redirect_uri) {
+          reply.reject(facilities::missing_arg(call.command, "redirectUri"));
+          return;
+        }
+        auto started = oauth_loopback::begin_loopback(
+            *redirect_uri,
+            [emitter = &emitter_](std::string_view event, const std::string &message) {
+              emitter->emit_from_any_thread(std::string(event), message);
+            });
+        started ? reply.resolve(nullptr) : reply.reject(started.error());
+      });
   // Facilities in their registration order, then the core ones.
   store_.register_commands(router_);
   facilities::register_dialog_facility(router_, windows_);
