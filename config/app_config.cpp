@@ -52,8 +52,10 @@ AppConfig make_config() {
       .deep_link_schemes = {"orlune"},
 #ifdef ORLUNE_RELEASE
       .developer_tools = false,
+      .sandbox_state_dir = "",
 #else
       .developer_tools = true,
+      .sandbox_state_dir = ORLUNE_SANDBOX_STATE_DIR,
 #endif
   };
 }

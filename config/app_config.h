@@ -38,6 +38,9 @@ struct AppConfig {
   std::vector<WindowConfig> windows;
   std::vector<std::string_view> deep_link_schemes;
   bool developer_tools;
+  // Folder of the local sandbox platform whose CA ("ca.crt") and server certificate
+  // ("server.crt") this build trusts; empty in release builds, which trust only the system.
+  std::string_view sandbox_state_dir;
 };
 
 // The one configuration of this build.

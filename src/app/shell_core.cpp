@@ -28,12 +28,29 @@ std::string app_directory(const char *base, std::string_view identifier) {
   return path.get();
 }
 
+// The sandbox profile lets pages reach the local sandbox platform over HTTPS.
+void trust_sandbox_certificate(WebKitWebContext *context, std::string_view state_dir) {
+  if (state_dir.empty()) {
+    return;
+  }
+  std::string server_cert = std::string(state_dir) + "/server.crt";
+  auto certificate = adopt_gobject(g_tls_certificate_new_from_file(server_cert.c_str(), nullptr));
+  if (!certificate) {
+    return; // the sandbox has not made its certificates yet
+  }
+  for (const char *host : {"127.0.0.1", "localhost"}) {
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(), host);
+  }
+}
+
 GObjectPtr<WebKitWebContext> make_web_context(const config::AppConfig &config) {
   std::string data = app_directory(g_get_user_data_dir(), config.identifier);
   std::string cache = app_directory(g_get_user_cache_dir(), config.identifier);
   auto manager = adopt_gobject(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-  return adopt_gobject(webkit_web_context_new_with_website_data_manager(manager.get()));
+  auto context = adopt_gobject(webkit_web_context_new_with_website_data_manager(manager.get()));
+  trust_sandbox_certificate(context.get(), config.sandbox_state_dir);
+  return context;
 }
 
 } // namespace
