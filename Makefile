@@ -26,7 +26,7 @@ release: $(DEPS_STAMP)
 	cmake --build $(RELEASE_DIR)
 
 run: build
-	$(BUILD_DIR)/orlune
+	BUILD_DIR=$(BUILD_DIR) bash scripts/run-app
 
 unit: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -R '^unit$$'
