@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run test unit integration web-test web-lint e2e bench package fuzz clean
+.PHONY: deps build release run sandbox test unit integration web-test web-lint e2e bench package fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -37,6 +37,9 @@ integration: build
 web-test: $(DEPS_STAMP)
 	cd web && npm test --silent
 
+sandbox: $(DEPS_STAMP)
+	cd sandbox && npm start --silent
+
 web-lint: $(DEPS_STAMP)
 	cd web && npm run --silent lint
 
@@ -46,6 +49,7 @@ e2e: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 	cd web && npm test --silent
+	cd sandbox && npm test --silent
 	$(MAKE) --no-print-directory e2e
 
 bench: build

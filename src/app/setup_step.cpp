@@ -15,13 +15,7 @@ void run_setup_step(facilities::WindowRegistry &windows) {
   }
   // A timer on the main loop: waiting costs no thread, and the window changes it makes
   // must run on the main thread anyway.
-  g_timeout_add_seconds(
-      kSplashFallbackSeconds,
-      [](gpointer data) -> gboolean {
-        run_splash_fallback(*static_cast<facilities::WindowRegistry *>(data));
-        return G_SOURCE_REMOVE;
-      },
-      &windows);
+  windows.run_later(std::chrono::seconds(kSplashFallbackSeconds), run_splash_fallback);
 }
 
 void run_splash_fallback(facilities::WindowRegistry &windows) {

@@ -60,6 +60,10 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
       router_(context_->acl),
       store_(app_directory(g_get_user_data_dir(), context_->config->identifier)),
       deep_links_(schemes_of(*context_->config), emitter_),
+      http_(facilities::http_cookie_file(context_->config->identifier),
+            context_->config->sandbox_state_dir.empty()
+                ? std::string()
+                : std::string(context_->config->sandbox_state_dir) + "/ca.crt"),
       serving_{context_->config->content_security_policy, config::kAssetOrigin},
       web_context_(make_web_context(*context_->config)) {
   assets::register_asset_scheme(web_context_.get(), config::kAssetScheme, *context_->assets,
@@ -89,6 +93,7 @@ void ShellCore::register_commands() {
       });
   // Facilities in their registration order, then the core ones.
   store_.register_commands(router_);
+  http_.register_commands(router_);
   facilities::register_dialog_facility(router_, windows_);
   facilities::register_opener_facility(router_);
   deep_links_.register_commands(router_);

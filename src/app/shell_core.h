@@ -6,6 +6,7 @@
 #include "bridge/command_router.h"
 #include "bridge/event_emitter.h"
 #include "facilities/deep_link.h"
+#include "facilities/http_facility.h"
 #include "facilities/os_facts.h"
 #include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
@@ -59,6 +60,7 @@ private:
   facilities::WindowRegistry windows_;
   facilities::StoreFacility store_;
   facilities::DeepLinks deep_links_;
+  facilities::HttpFacility http_;
   assets::ServingPolicy serving_;
   GObjectPtr<WebKitWebContext> web_context_;
 };

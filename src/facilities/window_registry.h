@@ -4,7 +4,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,17 @@ struct ShellWindow {
 
 class WindowRegistry {
 public:
+  WindowRegistry() = default;
+  WindowRegistry(const WindowRegistry &) = delete;
+  WindowRegistry &operator=(const WindowRegistry &) = delete;
+  WindowRegistry(WindowRegistry &&) = delete;
+  WindowRegistry &operator=(WindowRegistry &&) = delete;
+  // Stops following the windows and drops timers that have not fired.
+  ~WindowRegistry();
+
+  // Runs `task` once after `delay` on the main loop, unless the registry is gone by then.
+  void run_later(std::chrono::milliseconds delay, std::function<void(WindowRegistry &)> task);
+
   // Follows the window until it is destroyed; `on_last_closed` runs when none is left.
   void add(ShellWindow window);
   [[nodiscard]] const ShellWindow *find(const std::string &label) const;
@@ -33,8 +47,16 @@ public:
 
 private:
   static void on_destroy(GtkWidget *widget, gpointer data);
+  struct Timer {
+    WindowRegistry *registry;
+    guint source;
+    std::function<void(WindowRegistry &)> task;
+  };
+  static gboolean on_timer(gpointer data);
+
   std::vector<ShellWindow> windows_;
   std::function<void()> on_last_closed_;
+  std::list<std::unique_ptr<Timer>> timers_;
 };
 
 } // namespace orlune::facilities

@@ -1,0 +1,138 @@
+// Hosting of the launched agents: each running agent is an A2A 0.3 server at its public address
+// "/agents/<id>", with its card at ".well-known/agent.json", the JSON-RPC binding at the address
+// itself and the HTTP+JSON binding under "/v1/". Every request needs the user's bearer token.
+import express from 'express';
+import { DefaultRequestHandler, A2AError } from '@a2a-js/sdk/server';
+import { agentCardHandler, jsonRpcHandler, restHandler } from '@a2a-js/sdk/server/express';
+import { SandboxExecutor } from './behaviours.js';
+import { requireToken, sendError } from './http-util.js';
+
+/** Tasks of one agent, kept in the platform's state file. */
+class StateTaskStore {
+  constructor(platform, agentId) {
+    this.platform = platform;
+    this.agentId = agentId;
+  }
+
+  async load(taskId) {
+    return this.platform.getTask(this.agentId, taskId);
+  }
+
+  async save(task) {
+    this.platform.putTask(this.agentId, task);
+  }
+}
+
+/** Reading a task without historyLength gives its whole history (the library would give none). */
+class SandboxRequestHandler extends DefaultRequestHandler {
+  async getTask(params, context) {
+    if (params.historyLength === undefined || params.historyLength === null) {
+      const task = await this.taskStore.load(params.id, context);
+      if (!task) throw A2AError.taskNotFound(params.id);
+      return task;
+    }
+    return super.getTask(params, context);
+  }
+}
+
+const SKILLS = {
+  assistant: { name: 'Answer questions', description: 'Thinks aloud, calls a tool and answers in Markdown.', tags: ['chat', 'markdown', 'tools'] },
+  'no-streaming': { name: 'Write a report', description: 'Answers with one finished report.', tags: ['report'] },
+  failing: { name: 'Sync CRM records', description: 'Fetches records from a CRM that is unreachable in the sandbox.', tags: ['crm'] },
+  approval: { name: 'Operate workloads', description: 'Restarts workloads after the user approves.', tags: ['operations', 'approval'] },
+  slow: { name: 'Research', description: 'Researches a topic at length.', tags: ['research'] },
+};
+
+function agentCard(agent, entry, publicUrl, origin) {
+  const behaviour = entry.behaviour;
+  return {
+    protocolVersion: '0.3.0',
+    name: agent.name,
+    description: agent.description || entry.previewDescription,
+    url: publicUrl,
+    preferredTransport: 'JSONRPC',
+    additionalInterfaces: [
+      { url: publicUrl, transport: 'JSONRPC' },
+      { url: publicUrl, transport: 'HTTP+JSON' },
+    ],
+    version: '1.0.0',
+    provider: { organization: 'Orlune sandbox', url: origin },
+    capabilities: { streaming: behaviour !== 'no-streaming', pushNotifications: false, stateTransitionHistory: true },
+    securitySchemes: { bearer: { type: 'http', scheme: 'bearer', description: 'Access token of the identity service' } },
+    security: [{ bearer: [] }],
+    defaultInputModes: ['text/plain', 'image/*', 'application/octet-stream'],
+    defaultOutputModes: ['text/plain', 'text/markdown'],
+    skills: [{ id: behaviour, ...SKILLS[behaviour], examples: ['Hello!'] }],
+    supportsAuthenticatedExtendedCard: false,
+  };
+}
+
+export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs }) {
+  const hosts = new Map();
+
+  platform.onAgentDeleted((agentId) => {
+    hosts.get(agentId)?.executor.stopAll();
+    hosts.delete(agentId);
+  });
+
+  function hostFor(agent) {
+    let host = hosts.get(agent.id);
+    if (host) return host;
+    const entry = platform.catalogEntryOf(agent);
+    const card = agentCard(agent, entry, platform.publicUrl(agent.id), origin);
+    const executor = new SandboxExecutor({
+      behaviour: entry.behaviour,
+      artifactMode: entry.artifactMode ?? 'cumulative',
+      agentName: entry.labelName || agent.name,
+      slowMs,
+    });
+    const requestHandler = new SandboxRequestHandler(card, new StateTaskStore(platform, agent.id), executor);
+    const userBuilder = async (req) => ({ isAuthenticated: true, userName: req.identity.accountId });
+    const router = express.Router();
+    const cardRoute = agentCardHandler({ agentCardProvider: async () => card });
+    router.use('/.well-known/agent.json', cardRoute);
+    router.use('/.well-known/agent-card.json', cardRoute);
+    const rest = restHandler({ requestHandler, userBuilder });
+    const rpc = jsonRpcHandler({ requestHandler, userBuilder });
+    // Bodies are read here, before the library's own parser (which stops at 100 kB, too small for
+    // attachments); a malformed body is answered in the error form of the binding it was sent to.
+    const parseJson = express.json({ limit: '25mb' });
+    router.use((req, res, next) => {
+      const isRest = req.path.startsWith('/v1/');
+      parseJson(req, res, (err) => {
+        if (err) {
+          const status = err.status === 413 ? 413 : 400;
+          const message = status === 413 ? 'Request body too large.' : 'Invalid JSON payload.';
+          const code = status === 413 ? -32600 : -32700;
+          res.status(status).json(isRest ? { code, message } : { jsonrpc: '2.0', id: null, error: { code, message } });
+          return;
+        }
+        if (isRest) return rest(req, res, next);
+        // The library reads message.messageId and message.parts without checking them; a send
+        // without a proper message is answered as invalid params, not as an internal error.
+        const body = req.body;
+        const sends = body && (body.method === 'message/send' || body.method === 'message/stream');
+        const message = body?.params?.message;
+        if (sends && (!message || typeof message !== 'object' || typeof message.messageId !== 'string' || !Array.isArray(message.parts))) {
+          res.json({ jsonrpc: '2.0', id: body.id ?? null, error: { code: -32602, message: 'Invalid params: message with messageId and parts is required.' } });
+          return;
+        }
+        rpc(req, res, next);
+      });
+    });
+    host = { router, executor };
+    hosts.set(agent.id, host);
+    return host;
+  }
+
+  const router = express.Router();
+  const auth = requireToken(verifyAccessToken);
+  router.use('/:agentId', auth, (req, res, next) => {
+    const agent = platform.findAgent(req.params.agentId);
+    if (!agent) return sendError(res, 404, `agent "${req.params.agentId}" not found`);
+    const status = platform.agentStatus(agent);
+    if (status !== 'AGENT_STATUS_RUNNING') return sendError(res, 503, `agent is not running yet (${status})`);
+    hostFor(agent).router(req, res, next);
+  });
+  return router;
+}
