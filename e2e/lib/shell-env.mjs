@@ -35,7 +35,7 @@ function installSystemBrowser(dirs) {
   );
 }
 
-export function freshEnvironment() {
+export function freshEnvironment({ browserFollows = false, extraCaFile } = {}) {
   const home = mkdtempSync(join(tmpdir(), 'orlune-e2e-'));
   const dirs = {
     HOME: home,
@@ -48,11 +48,21 @@ export function freshEnvironment() {
   installSystemBrowser(dirs);
   const browserLog = join(home, 'system-browser.log');
   return {
-    env: { ...process.env, ...dirs, ORLUNE_TEST_BROWSER_LOG: browserLog },
+    env: {
+      ...process.env,
+      ...dirs,
+      ORLUNE_TEST_BROWSER_LOG: browserLog,
+      ORLUNE_TEST_BROWSER_FOLLOW: browserFollows ? '1' : '0',
+      ...(extraCaFile ? { NODE_EXTRA_CA_CERTS: extraCaFile } : {}),
+    },
     home,
     appDataDir: join(dirs.XDG_DATA_HOME, 'com.velcor.orlune'),
     appCacheDir: join(dirs.XDG_CACHE_HOME, 'com.velcor.orlune'),
-    openedUrls: () => (existsSync(browserLog) ? readFileSync(browserLog, 'utf8').split('\n').filter(Boolean) : []),
+    openedUrls: () =>
+      (existsSync(browserLog) ? readFileSync(browserLog, 'utf8').split('\n') : []).filter(
+        (line) => line && !line.startsWith('visited ') && !line.startsWith('failed '),
+      ),
+    browserLog: () => (existsSync(browserLog) ? readFileSync(browserLog, 'utf8') : ''),
     cleanup: () => rmSync(home, { recursive: true, force: true }),
   };
 }

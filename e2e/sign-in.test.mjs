@@ -1,0 +1,87 @@
+// Sign-in against the sandbox's identity service, the way the app does it: loopback listener,
+// the system browser through the opener, the code exchange from the page, then a console API
+// call through the shell's HTTP facility.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { startSandbox } from './lib/sandbox.mjs';
+import { startShell } from './lib/shell.mjs';
+import { freshEnvironment } from './lib/shell-env.mjs';
+
+describe('sign-in against the sandbox platform', () => {
+  let sandbox;
+  let environment;
+  let shell;
+
+  before(async () => {
+    sandbox = await startSandbox({ autoLogin: true });
+    environment = freshEnvironment({ browserFollows: true, extraCaFile: sandbox.caFile });
+    shell = await startShell(environment);
+  });
+
+  after(async () => {
+    await shell?.stop();
+    await sandbox?.stop();
+    environment?.cleanup();
+  });
+
+  it('gets tokens through the loopback redirect and calls the console API with them', async () => {
+    const result = await shell.session.executeAsync(
+      `const issuer = args[0] + '/auth/system/openid';
+      const redirectUri = 'http://localhost:8877/callback';
+      const b64url = (bytes) => btoa(String.fromCharCode(...new Uint8Array(bytes)))
+        .replace(/\\+/g, '-').replace(/\\//g, '_').replace(/=+$/, '');
+      const verifier = b64url(crypto.getRandomValues(new Uint8Array(32)));
+      const challenge = b64url(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(verifier)));
+      const state = b64url(crypto.getRandomValues(new Uint8Array(16)));
+
+      const discovery = await (await fetch(issuer + '/.well-known/openid-configuration')).json();
+      const callback = new Promise((resolve, reject) => {
+        window.__ORLUNE__.listen('oauth-loopback-callback', resolve);
+        window.__ORLUNE__.listen('oauth-loopback-error', reject);
+      });
+      await new Promise((r) => setTimeout(r, 50));
+      await window.__ORLUNE__.invoke('oauth_begin_loopback', { redirectUri });
+      const authorize = new URL(discovery.authorization_endpoint);
+      for (const [k, v] of Object.entries({ client_id: 'orlune', response_type: 'code', scope: 'openid profile',
+          redirect_uri: redirectUri, code_challenge: challenge, code_challenge_method: 'S256', state })) {
+        authorize.searchParams.set(k, v);
+      }
+      await window.__ORLUNE__.invoke('opener.open_url', { url: authorize.href });
+      const returned = new URL(await callback);
+      if (returned.searchParams.get('state') !== state) throw new Error('state mismatch');
+
+      const tokenResponse = await fetch(discovery.token_endpoint, {
+        method: 'POST',
+        headers: { 'content-type': 'application/x-www-form-urlencoded' },
+        body: new URLSearchParams({ grant_type: 'authorization_code', client_id: 'orlune',
+          code: returned.searchParams.get('code'), redirect_uri: redirectUri, code_verifier: verifier }),
+      });
+      const tokens = await tokenResponse.json();
+      if (!tokens.access_token) throw new Error('no token: ' + JSON.stringify(tokens));
+
+      const invoke = window.__ORLUNE__.invoke;
+      const rid = await invoke('http.fetch', {
+        method: 'GET', url: args[0] + '/u-api/bff-console/v1/me/home-page',
+        headers: [['Authorization', 'Bearer ' + tokens.access_token], ['Accept', 'application/json']],
+        body: null, connectTimeout: 120000, maxRedirections: 10,
+      });
+      const response = await invoke('http.fetch_send', { rid });
+      let text = '';
+      for (;;) {
+        const { chunk } = await invoke('http.fetch_read_body', { rid: response.rid });
+        if (chunk === null) break;
+        text += atob(chunk);
+      }
+      return { returnedTo: returned.origin + returned.pathname, status: response.status, home: JSON.parse(text),
+        tokenType: tokens.token_type, hasRefresh: Boolean(tokens.refresh_token) };`,
+      [sandbox.origin],
+    );
+    assert.equal(result.ok, true, `${result.error}\n${environment.browserLog()}`);
+    assert.equal(result.value.returnedTo, 'http://localhost:8877/callback');
+    assert.equal(result.value.tokenType, 'Bearer');
+    assert.equal(result.value.hasRefresh, true);
+    assert.equal(result.value.status, 200);
+    assert.equal(typeof result.value.home.last_project_id, 'string');
+  });
+});
