@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ranges>
 
 namespace orlune::assetgen {
 
@@ -167,8 +168,8 @@ std::string with_style_nonces(std::string_view html, std::string_view placeholde
     }
   });
   std::string out(html);
-  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-    out.replace(it->begin, it->end - it->begin, it->text);
+  for (const auto &edit : std::ranges::reverse_view(edits)) {
+    out.replace(edit.begin, edit.end - edit.begin, edit.text);
   }
   return out;
 }

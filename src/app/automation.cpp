@@ -1,4 +1,5 @@
 #include "automation.h"
+#include "util/closure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,9 +60,8 @@ void allow_automation(WebKitWebContext *context, facilities::WindowRegistry &win
   webkit_web_context_set_automation_allowed(context, TRUE);
   g_signal_connect_data(
       context, "automation-started", G_CALLBACK(on_automation_started),
-      new AutomationState{&windows, std::move(product_name), std::move(version)},
-      [](gpointer data, GClosure * /*closure*/) { delete static_cast<AutomationState *>(data); },
-      G_CONNECT_DEFAULT);
+      into_closure<AutomationState>(&windows, std::move(product_name), std::move(version)),
+      free_closure_notify<AutomationState>, G_CONNECT_DEFAULT);
 }
 
 } // namespace orlune::app

@@ -1,4 +1,5 @@
 #include "desktop_commands.h"
+#include "util/closure.h"
 
 #include "facilities/args.h"
 #include "util/gobject_ptr.h"
@@ -72,7 +73,7 @@ void read_file_in_background(std::string path, bridge::Responder reply) {
     bridge::Responder reply;
     std::optional<Result<std::string>> result;
   };
-  auto *job = new Job{std::move(path), std::move(reply), std::nullopt};
+  gpointer job = into_closure<Job>(std::move(path), std::move(reply), std::nullopt);
   GTask *task = g_task_new(
       nullptr, nullptr,
       [](GObject * /*source*/, GAsyncResult *result, gpointer /*data*/) {
@@ -84,7 +85,7 @@ void read_file_in_background(std::string path, bridge::Responder reply) {
         }
       },
       nullptr);
-  g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<Job *>(data); });
+  g_task_set_task_data(task, job, free_closure<Job>);
   g_task_run_in_thread(task, [](GTask *t, gpointer /*source*/, gpointer data, GCancellable *) {
     auto *work = static_cast<Job *>(data);
     work->result = read_file_base64(work->path);

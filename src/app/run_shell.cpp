@@ -42,7 +42,8 @@ int run_shell(int argc, char **argv) {
   // Single instance comes first: a second start hands over and ends before any window.
   ShellCore *core_for_forwarding = nullptr;
   auto instance = facilities::SingleInstance::start(
-      identifier, arguments, [&core_for_forwarding](std::vector<std::string> argv, std::string) {
+      identifier, arguments,
+      [&core_for_forwarding](const std::vector<std::string> &argv, const std::string & /*cwd*/) {
         if (core_for_forwarding != nullptr) {
           core_for_forwarding->deep_links().handle_arguments(argv);
         }

@@ -43,7 +43,7 @@ public:
   facilities::WindowRegistry &windows() { return windows_; }
   facilities::DeepLinks &deep_links() { return deep_links_; }
   bridge::EventEmitter &events() { return emitter_; }
-  const bridge::CommandRouter &router() const { return router_; }
+  [[nodiscard]] const bridge::CommandRouter &router() const { return router_; }
   WebKitWebContext *web_context() { return web_context_.get(); }
 
 private:

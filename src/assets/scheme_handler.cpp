@@ -1,4 +1,5 @@
 #include "scheme_handler.h"
+#include "util/closure.h"
 
 #include "util/gobject_ptr.h"
 
@@ -26,10 +27,11 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
     g_error_free(error);
     return;
   }
-  auto *body = new std::string(std::move(answer->body));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string *>(data); },
-      body));
+  auto body = std::make_unique<std::string>(std::move(answer->body));
+  const char *data = body->data();
+  gsize size = body->size();
+  GBytesPtr bytes(
+      g_bytes_new_with_free_func(data, size, free_closure<std::string>, body.release()));
   auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto response = adopt_gobject(webkit_uri_scheme_response_new(
       stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
@@ -48,10 +50,9 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
 void register_asset_scheme(WebKitWebContext *context, std::string_view scheme,
                            const AssetTable &table, const ServingPolicy &serving) {
   std::string name(scheme);
-  auto *scheme_context = new SchemeContext{&table, serving};
-  webkit_web_context_register_uri_scheme(
-      context, name.c_str(), on_scheme_request, scheme_context,
-      [](gpointer data) { delete static_cast<SchemeContext *>(data); });
+  gpointer scheme_context = into_closure<SchemeContext>(&table, serving);
+  webkit_web_context_register_uri_scheme(context, name.c_str(), on_scheme_request, scheme_context,
+                                         free_closure<SchemeContext>);
   WebKitSecurityManager *security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());

@@ -1,4 +1,5 @@
 #include "event_emitter.h"
+#include "util/closure.h"
 
 #include "bridge_script.h"
 #include "page_origin.h"
@@ -49,7 +50,7 @@ void EventEmitter::emit_from_any_thread(std::string event, nlohmann::json payloa
     std::string event;
     nlohmann::json payload;
   };
-  auto *posted = new Posted{this, std::move(event), std::move(payload)};
+  gpointer posted = into_closure<Posted>(this, std::move(event), std::move(payload));
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
@@ -57,7 +58,7 @@ void EventEmitter::emit_from_any_thread(std::string event, nlohmann::json payloa
         p->emitter->emit(p->event, p->payload);
         return G_SOURCE_REMOVE;
       },
-      posted, [](gpointer data) { delete static_cast<Posted *>(data); });
+      posted, free_closure<Posted>);
 }
 
 } // namespace orlune::bridge

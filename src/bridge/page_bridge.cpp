@@ -1,4 +1,5 @@
 #include "page_bridge.h"
+#include "util/closure.h"
 
 #include "bridge_script.h"
 #include "page_origin.h"
@@ -81,10 +82,9 @@ void attach_page_bridge(WebKitWebView *view, WebKitUserContentManager *manager,
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
                                                                          nullptr);
   std::string signal = "script-message-with-reply-received::" + name;
-  g_signal_connect_data(
-      manager, signal.c_str(), G_CALLBACK(on_message), new BridgeBinding{view, label, &router},
-      [](gpointer data, GClosure * /*closure*/) { delete static_cast<BridgeBinding *>(data); },
-      G_CONNECT_DEFAULT);
+  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message),
+                        into_closure<BridgeBinding>(view, label, &router),
+                        free_closure_notify<BridgeBinding>, G_CONNECT_DEFAULT);
 }
 
 } // namespace orlune::bridge

@@ -1,4 +1,5 @@
 #include "dialog_facility.h"
+#include "util/closure.h"
 
 #include "args.h"
 #include "util/gobject_ptr.h"
@@ -36,7 +37,7 @@ struct DialogReply {
 };
 
 void on_response(GtkDialog *dialog, gint response, gpointer data) {
-  std::unique_ptr<DialogReply> pending(static_cast<DialogReply *>(data));
+  auto pending = from_closure<DialogReply>(data);
   pending->reply.resolve(pending->answer(response));
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
@@ -63,7 +64,7 @@ void run_message_box(WindowRegistry &windows, const bridge::Invocation &call,
   std::string ok = string_arg(call.args, "okLabel").value_or(ok_default);
   gtk_dialog_add_button(GTK_DIALOG(dialog), ok.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  auto *pending = new DialogReply{std::move(reply), std::move(answer)};
+  gpointer pending = into_closure<DialogReply>(std::move(reply), std::move(answer));
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
   gtk_widget_show(dialog);
 }
@@ -92,7 +93,7 @@ struct ChooserReply {
 };
 
 void on_chooser_response(GtkDialog *dialog, gint response, gpointer data) {
-  std::unique_ptr<ChooserReply> pending(static_cast<ChooserReply *>(data));
+  auto pending = from_closure<ChooserReply>(data);
   auto *chooser = GTK_FILE_CHOOSER(dialog);
   if (response != GTK_RESPONSE_ACCEPT) {
     pending->reply.resolve(nullptr); // closed without a choice
@@ -141,7 +142,7 @@ void run_file_chooser(WindowRegistry &windows, const bridge::Invocation &call,
     }
   }
   add_filters(chooser, call.args);
-  auto *pending = new ChooserReply{std::move(reply), multiple};
+  gpointer pending = into_closure<ChooserReply>(std::move(reply), multiple);
   g_signal_connect(dialog, "response", G_CALLBACK(on_chooser_response), pending);
   gtk_widget_show(dialog);
 }

@@ -1,4 +1,5 @@
 #include "http_facility.h"
+#include "util/closure.h"
 
 #include "args.h"
 #include "config/app_config.h"
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr gsize kChunkSize = 64 * 1024;
+constexpr gsize kChunkSize = gsize{64} * 1024;
 constexpr std::uint64_t kDefaultRedirections = 20;
 constexpr const char *kCancelled = "Request cancelled";
 
@@ -475,11 +476,11 @@ void HttpRequestTable::send(const bridge::Invocation &call, bridge::Responder re
   exchange.start_connect_timer();
   soup_session_send_async(session_.get(), exchange.message.get(), G_PRIORITY_DEFAULT,
                           exchange.cancellable.get(), &HttpRequestTable::on_sent,
-                          new SendOp{weak_from_this(), exchange.id, std::move(reply)});
+                          into_closure<SendOp>(weak_from_this(), exchange.id, std::move(reply)));
 }
 
 void HttpRequestTable::on_sent(GObject *source, GAsyncResult *result, gpointer data) {
-  std::unique_ptr<SendOp> op(static_cast<SendOp *>(data));
+  auto op = from_closure<SendOp>(data);
   GErrorSlot error;
   GObjectPtr<GInputStream> stream(
       soup_session_send_finish(SOUP_SESSION(source), result, error.out()));
@@ -563,12 +564,13 @@ void HttpRequestTable::read_body(const bridge::Invocation &call, bridge::Respond
   exchange.reading = true;
   g_input_stream_read_bytes_async(exchange.body.get(), kChunkSize, G_PRIORITY_DEFAULT,
                                   exchange.cancellable.get(), &HttpRequestTable::on_read,
-                                  new ReadOp{weak_from_this(), exchange.id,
-                                             ref_gobject(exchange.body.get()), std::move(reply)});
+                                  into_closure<ReadOp>(weak_from_this(), exchange.id,
+                                                       ref_gobject(exchange.body.get()),
+                                                       std::move(reply)));
 }
 
 void HttpRequestTable::on_read(GObject *source, GAsyncResult *result, gpointer data) {
-  std::unique_ptr<ReadOp> op(static_cast<ReadOp *>(data));
+  auto op = from_closure<ReadOp>(data);
   GErrorSlot error;
   GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, error.out()));
   if (auto table = op->table.lock()) {

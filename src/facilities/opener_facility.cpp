@@ -1,4 +1,5 @@
 #include "opener_facility.h"
+#include "util/closure.h"
 
 #include "args.h"
 #include "util/gobject_ptr.h"
@@ -17,7 +18,7 @@ void launch_uri(const std::string &uri, bridge::Responder reply) {
   g_app_info_launch_default_for_uri_async(
       uri.c_str(), nullptr, nullptr,
       [](GObject * /*source*/, GAsyncResult *result, gpointer data) {
-        std::unique_ptr<PendingReply> pending(static_cast<PendingReply *>(data));
+        auto pending = from_closure<PendingReply>(data);
         GErrorSlot error;
         if (g_app_info_launch_default_for_uri_finish(result, error.out()) != FALSE) {
           pending->reply.resolve(nullptr);
@@ -25,7 +26,7 @@ void launch_uri(const std::string &uri, bridge::Responder reply) {
           pending->reply.reject(error.message());
         }
       },
-      new PendingReply{std::move(reply)});
+      into_closure<PendingReply>(std::move(reply)));
 }
 
 // Asks the file manager to show the item selected; without one, opens its folder.

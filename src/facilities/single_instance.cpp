@@ -97,7 +97,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::start(const std::string 
   if (!address) {
     return Error{"no session bus address could be determined"};
   }
-  std::unique_ptr<SingleInstance> instance(new SingleInstance());
+  std::unique_ptr<SingleInstance> instance(new SingleInstance()); // NOLINT: private constructor
   instance->names_ = single_instance_names(identifier);
   instance->on_forward_ = std::move(on_forward);
 

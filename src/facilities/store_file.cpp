@@ -16,7 +16,11 @@ StoreFile::StoreFile(std::string path, std::optional<std::chrono::milliseconds> 
 StoreFile::~StoreFile() {
   if (timer_ != 0) {
     cancel_timer();
-    (void)save();
+    try {
+      (void)save();
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw; the data stays in
+                    // memory only
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "window_facility.h"
+#include "util/closure.h"
 
 #include "args.h"
 
@@ -282,7 +283,7 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
           pending->windows->close(pending->label);
           return G_SOURCE_REMOVE;
         },
-        new Pending{&windows, w.label}, [](gpointer data) { delete static_cast<Pending *>(data); });
+        into_closure<Pending>(&windows, w.label), free_closure<Pending>);
   });
   action("window.maximize", [](const ShellWindow &w) { gtk_window_maximize(w.window); });
   action("window.unmaximize", [](const ShellWindow &w) { gtk_window_unmaximize(w.window); });
@@ -321,11 +322,9 @@ gboolean on_configure(GtkWidget *widget, GdkEventConfigure *event, gpointer data
 } // namespace
 
 void follow_window_resizes(const ShellWindow &window, bridge::EventEmitter &emitter) {
-  g_signal_connect_data(
-      window.window, "configure-event", G_CALLBACK(on_configure),
-      new ResizeWatch{window.label, &emitter},
-      [](gpointer data, GClosure * /*closure*/) { delete static_cast<ResizeWatch *>(data); },
-      G_CONNECT_DEFAULT);
+  g_signal_connect_data(window.window, "configure-event", G_CALLBACK(on_configure),
+                        into_closure<ResizeWatch>(window.label, &emitter),
+                        free_closure_notify<ResizeWatch>, G_CONNECT_DEFAULT);
 }
 
 std::string drag_region_script() {
