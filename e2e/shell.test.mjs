@@ -35,7 +35,7 @@ describe('the shell', () => {
 
   it('shows the web client in the main window once the page reports ready', async () => {
     assert.equal(await session.execute('return location.href;'), 'orlune-app://localhost/index.html');
-    assert.equal(await session.execute("return document.querySelector('img').alt;"), 'Orlune');
+    assert.equal(await session.execute('return document.title;'), 'Orlune');
     assert.deepEqual(await session.invoke('window.get_all_windows'), { ok: true, value: ['main'] });
     assert.deepEqual(await session.invoke('window.is_visible'), { ok: true, value: true });
   });

@@ -35,6 +35,21 @@ function installSystemBrowser(dirs) {
   );
 }
 
+// The web view's helper processes can outlive the shell for a moment and keep writing their
+// caches into the home directory, so removal is retried for a while.
+function removeTree(path) {
+  const pause = new Int32Array(new SharedArrayBuffer(4));
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      rmSync(path, { recursive: true, force: true });
+      return;
+    } catch (error) {
+      if (attempt >= 50 || !['ENOTEMPTY', 'EBUSY'].includes(error.code)) throw error;
+      Atomics.wait(pause, 0, 0, 200);
+    }
+  }
+}
+
 export function freshEnvironment({ browserFollows = false, extraCaFile } = {}) {
   const home = mkdtempSync(join(tmpdir(), 'orlune-e2e-'));
   const dirs = {
@@ -63,6 +78,6 @@ export function freshEnvironment({ browserFollows = false, extraCaFile } = {}) {
         (line) => line && !line.startsWith('visited ') && !line.startsWith('failed '),
       ),
     browserLog: () => (existsSync(browserLog) ? readFileSync(browserLog, 'utf8') : ''),
-    cleanup: () => rmSync(home, { recursive: true, force: true }),
+    cleanup: () => removeTree(home),
   };
 }

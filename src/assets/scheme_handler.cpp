@@ -56,7 +56,6 @@ void register_asset_scheme(WebKitWebContext *context, std::string_view scheme,
   WebKitSecurityManager *security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
-  webkit_security_manager_register_uri_scheme_as_local(security, name.c_str());
 }
 
 } // namespace orlune::assets

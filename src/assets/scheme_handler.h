@@ -7,8 +7,9 @@
 
 namespace orlune::assets {
 
-// Registers the scheme on `context` (secure, CORS-enabled, local). `table` and `serving`
-// must outlive the context.
+// Registers the scheme on `context` as secure and CORS-enabled (not "local": WebKit would then
+// treat every path as its own origin and refuse history.pushState between routes). `table` and
+// `serving` must outlive the context.
 void register_asset_scheme(WebKitWebContext *context, std::string_view scheme,
                            const AssetTable &table, const ServingPolicy &serving);
 

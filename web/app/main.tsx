@@ -1,22 +1,33 @@
+import '@fontsource-variable/inter';
+import './globals.css';
 import { StrictMode } from 'react';
-import { createRoot, hydrateRoot } from 'react-dom/client';
-import { App } from './app';
-import { parseView, VIEW_ATTRIBUTE } from './routes';
+import { createRoot } from 'react-dom/client';
+import { unstable_HistoryRouter as HistoryRouter } from 'react-router';
+import { initI18n } from '../lib/i18n';
+import { startCanvasKitLoad } from '../lib/skia/canvaskit';
+import { AppRoutes, preloadRoute } from './app-routes';
+import { canonicalPath } from './canonical-path';
+import { createPageHistory } from './page-history';
+import { RootLayout } from './root-layout';
+
+initI18n();
+void startCanvasKitLoad();
+
+preloadRoute(canonicalPath(window.location.pathname));
 
 const container = document.getElementById('root');
 if (!container) {
   throw new Error('Orlune: the page has no #root element');
 }
 
-const tree = (
+// The pre-rendered loading view is replaced, not hydrated: the client's first
+// render is the same view until the gates open.
+createRoot(container).render(
   <StrictMode>
-    <App view={parseView(container.getAttribute(VIEW_ATTRIBUTE))} />
-  </StrictMode>
+    <RootLayout>
+      <HistoryRouter history={createPageHistory()}>
+        <AppRoutes />
+      </HistoryRouter>
+    </RootLayout>
+  </StrictMode>,
 );
-
-// Exported pages arrive pre-rendered; the dev server serves an empty root.
-if (container.hasChildNodes()) {
-  hydrateRoot(container, tree);
-} else {
-  createRoot(container).render(tree);
-}

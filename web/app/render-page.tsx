@@ -1,8 +1,9 @@
 import { StrictMode } from 'react';
 import { renderToString } from 'react-dom/server';
+import { LoadingView } from '../components/loading-view';
 import { NOT_FOUND_TITLE } from '../components/not-found-view';
-import { App } from './app';
-import type { PageView } from './routes';
+import { initI18n } from '../lib/i18n';
+import type { ExportedPage } from './routes';
 
 export const APP_TITLE = 'Orlune';
 
@@ -11,13 +12,14 @@ export interface RenderedPage {
   markup: string;
 }
 
-/** Server-renders the markup that goes inside the root element of a page. */
-export function renderPage(view: PageView): RenderedPage {
+/** The markup inside the root element of an exported page: always the loading view. */
+export function renderPage(page: ExportedPage): RenderedPage {
+  initI18n();
   return {
-    title: view === 'not-found' ? NOT_FOUND_TITLE : APP_TITLE,
+    title: page.notFound ? NOT_FOUND_TITLE : APP_TITLE,
     markup: renderToString(
       <StrictMode>
-        <App view={view} />
+        <LoadingView />
       </StrictMode>,
     ),
   };

@@ -32,7 +32,22 @@ const STATIC_FILES = [
   'agent-category-icons/development.svg',
   'agent-category-icons/infrastructure.svg',
   'agent-category-icons/integrations.svg',
+  'canvaskit-wasm/bin/full/canvaskit.js',
+  'canvaskit-wasm/bin/full/canvaskit.wasm',
 ];
+
+const FONT_SUBSETS = [
+  'cyrillic-ext',
+  'cyrillic',
+  'greek-ext',
+  'greek',
+  'latin-ext',
+  'latin',
+  'vietnamese',
+];
+
+// Code the first route must not carry: Markdown parsing and syntax highlighting.
+const HEAVY_MARKERS = ['micromark', 'hljs'];
 
 const problems = [];
 
@@ -84,9 +99,55 @@ if (existsSync(splash) && /<script/i.test(readFileSync(splash, 'utf8'))) {
 
 const expected = new Set([...ROUTE_PAGES, ...STATIC_FILES]);
 for (const file of listFiles(outDir)) {
-  if (!expected.has(file) && !/^assets\/[^/]+\.(js|css)$/.test(file)) {
+  if (!expected.has(file) && !/^assets\/[^/]+\.(js|css|woff2)$/.test(file)) {
     problems.push(`${file}: not part of the export`);
   }
+}
+
+function checkFonts() {
+  const sheets = listFiles(join(outDir, 'assets')).filter((file) => file.endsWith('.css'));
+  const faces = sheets.flatMap((file) =>
+    [...readFileSync(join(outDir, file), 'utf8').matchAll(/@font-face\s*{([^}]*)}/g)].map(
+      (m) => m[1],
+    ),
+  );
+  const inter = faces.filter((face) => /font-family:\s*["']?Inter Variable/.test(face));
+  for (const subset of FONT_SUBSETS) {
+    const face = inter.find((body) => body.includes(`inter-${subset}-wght-normal`));
+    if (!face) {
+      problems.push(`Inter Variable: no font face for the ${subset} subset`);
+      continue;
+    }
+    const url =
+      /url\(["']?(\/assets\/[^"')]+\.woff2)["']?\)\s*format\(["']woff2-variations["']\)/.exec(face);
+    if (!url || !existsSync(join(outDir, url[1]))) {
+      problems.push(`Inter Variable ${subset}: no woff2-variations file in the export`);
+    }
+    if (!/font-weight:\s*100 900/.test(face) || !/font-display:\s*swap/.test(face)) {
+      problems.push(`Inter Variable ${subset}: weight range or display rule missing`);
+    }
+  }
+  if (inter.length !== FONT_SUBSETS.length) {
+    problems.push(`Inter Variable: ${inter.length} font faces instead of ${FONT_SUBSETS.length}`);
+  }
+}
+
+function checkFirstRouteScripts() {
+  const html = readFileSync(join(outDir, 'index.html'), 'utf8');
+  const scripts = [
+    ...html.matchAll(/<(?:script|link)\b[^>]*(?:src|href)="\/(assets\/[^"]+\.js)"/g),
+  ].map((m) => m[1]);
+  for (const script of scripts) {
+    const code = readFileSync(join(outDir, script), 'utf8');
+    for (const marker of HEAVY_MARKERS.filter((m) => code.includes(m))) {
+      problems.push(`${script}: the first route's script carries "${marker}"`);
+    }
+  }
+}
+
+if (problems.length === 0) {
+  checkFonts();
+  checkFirstRouteScripts();
 }
 
 if (problems.length > 0) {

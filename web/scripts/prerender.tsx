@@ -23,10 +23,10 @@ function escapeHtml(text: string): string {
 }
 
 for (const page of EXPORTED_PAGES) {
-  const { title, markup } = renderPage(page.view);
+  const { title, markup } = renderPage(page);
   const html = template
     .replace(TITLE, () => `<title>${escapeHtml(title)}</title>`)
-    .replace(ROOT, () => `<div id="root" ${VIEW_ATTRIBUTE}="${page.view}">${markup}</div>`);
+    .replace(ROOT, () => `<div id="root" ${VIEW_ATTRIBUTE}="loading">${markup}</div>`);
   const target = join(outDir, page.file);
   mkdirSync(dirname(target), { recursive: true });
   writeFileSync(target, html);

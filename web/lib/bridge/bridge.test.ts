@@ -1,9 +1,34 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { announceAppReady, invoke, isInsideShell } from './index';
+import {
+  announceAppReady,
+  confirmDialog,
+  getCurrentDeepLinks,
+  invoke,
+  isInsideShell,
+  isWindowFullscreen,
+  onDeepLinks,
+  openUrl,
+  pickFiles,
+  readFileBase64,
+  setWindowSize,
+  windowInnerSize,
+} from './index';
+import { installFakeShell, type FakeShell } from './testing/fake-shell';
+
+let shell: FakeShell | undefined;
 
 afterEach(() => {
+  shell?.remove();
+  shell = undefined;
   vi.unstubAllGlobals();
 });
+
+const QUESTION = {
+  title: 'Delete chat?',
+  message: 'It goes.',
+  okLabel: 'Delete',
+  cancelLabel: 'Cancel',
+};
 
 describe('shell bridge', () => {
   it('reports no shell in a plain browser and refuses commands', async () => {
@@ -13,25 +38,119 @@ describe('shell bridge', () => {
     await expect(announceAppReady()).resolves.toBeUndefined();
   });
 
-  it('announces readiness once and swallows a rejection', async () => {
-    const bridgeInvoke = vi.fn(() => Promise.reject(new Error('unknown command')));
-    vi.stubGlobal('window', { __ORLUNE__: { invoke: bridgeInvoke, listen: vi.fn() } });
-
-    expect(isInsideShell()).toBe(true);
+  it('announces readiness once per page and swallows a rejection', async () => {
+    shell = installFakeShell();
+    shell.failNext('app_ready', 'unknown command');
     await expect(announceAppReady()).resolves.toBeUndefined();
     await expect(announceAppReady()).resolves.toBeUndefined();
-
-    expect(bridgeInvoke).toHaveBeenCalledTimes(1);
-    expect(bridgeInvoke).toHaveBeenCalledWith('app_ready', {});
+    expect(shell.calls).toEqual([{ cmd: 'app_ready', args: {} }]);
   });
 
   it('passes commands and their arguments through', async () => {
-    const bridgeInvoke = vi.fn(() => Promise.resolve({ ok: true }));
-    vi.stubGlobal('window', { __ORLUNE__: { invoke: bridgeInvoke, listen: vi.fn() } });
+    shell = installFakeShell();
+    shell.answer('read_file_base64', ({ path }) => `bytes of ${String(path)}`);
+    await expect(readFileBase64('file:///tmp/a%20b.png')).resolves.toBe('bytes of /tmp/a b.png');
+    expect(shell.calls).toEqual([{ cmd: 'read_file_base64', args: { path: '/tmp/a b.png' } }]);
+  });
+});
 
-    await expect(invoke<{ ok: boolean }>('get_settings', { key: 'theme' })).resolves.toEqual({
-      ok: true,
-    });
-    expect(bridgeInvoke).toHaveBeenCalledWith('get_settings', { key: 'theme' });
+describe('confirm dialog helper', () => {
+  it.each([
+    { destructive: true, kind: 'warning', answer: true },
+    { destructive: false, kind: 'info', answer: false },
+  ])('asks the shell as "$kind"', async ({ destructive, kind, answer }) => {
+    shell = installFakeShell();
+    shell.answer('dialog.ask', () => answer);
+    await expect(confirmDialog({ ...QUESTION, destructive })).resolves.toBe(answer);
+    expect(shell.calls).toEqual([{ cmd: 'dialog.ask', args: { ...QUESTION, kind } }]);
+  });
+
+  it('counts a failed shell dialog as not confirmed', async () => {
+    shell = installFakeShell();
+    shell.failNext('dialog.ask', 'no display');
+    await expect(confirmDialog(QUESTION)).resolves.toBe(false);
+  });
+
+  it('falls back to the browser confirm box with the title, a blank line and the message', async () => {
+    const confirm = vi.fn(() => true);
+    vi.stubGlobal('window', { confirm });
+    await expect(confirmDialog(QUESTION)).resolves.toBe(true);
+    expect(confirm).toHaveBeenCalledWith('Delete chat?\n\nIt goes.');
+
+    vi.stubGlobal('window', {});
+    await expect(confirmDialog(QUESTION)).resolves.toBe(false);
+  });
+});
+
+describe('browser fallbacks', () => {
+  it('skip or answer neutrally without the bridge', async () => {
+    vi.stubGlobal('window', {});
+    expect(
+      await Promise.all([
+        pickFiles(),
+        getCurrentDeepLinks(),
+        isWindowFullscreen(),
+        windowInnerSize(),
+        setWindowSize({ width: 800, height: 600 }),
+      ]),
+    ).toEqual([[], null, false, undefined, undefined]);
+    expect(typeof (await onDeepLinks(() => {}))).toBe('function');
+  });
+
+  it('open addresses in a new tab, navigating the page when the tab is refused', async () => {
+    const open = vi.fn(() => null);
+    const assign = vi.fn();
+    vi.stubGlobal('window', { open, location: { assign } });
+
+    await expect(openUrl('https://a.test/', { fallback: 'none' })).resolves.toBe(false);
+    await openUrl('https://b.test/');
+    await openUrl('https://c.test/', { fallback: 'new-tab-or-navigate' });
+
+    expect(open.mock.calls).toEqual([
+      ['https://b.test/', '_blank', 'noopener,noreferrer'],
+      ['https://c.test/', '_blank', 'noopener,noreferrer'],
+    ]);
+    expect(assign.mock.calls).toEqual([['https://c.test/']]);
+  });
+
+  it('swallow refusals of the shell', async () => {
+    shell = installFakeShell();
+    expect(
+      await Promise.all([
+        openUrl('file:///etc/passwd'),
+        pickFiles(),
+        getCurrentDeepLinks(),
+        isWindowFullscreen(),
+        windowInnerSize(),
+      ]),
+    ).toEqual([false, [], null, false, undefined]);
+  });
+});
+
+describe('shell facilities', () => {
+  it('normalise picked paths, deep links and window answers', async () => {
+    shell = installFakeShell();
+    shell.answer('dialog.open', () => '/tmp/one.png');
+    shell.answer('deep_link.get_current', () => ['orlune://oauth?code=1']);
+    shell.answer('window.is_fullscreen', () => true);
+    shell.answer('window.set_size', () => null);
+
+    expect(await pickFiles()).toEqual(['/tmp/one.png']);
+    expect(await getCurrentDeepLinks()).toEqual(['orlune://oauth?code=1']);
+    expect(await isWindowFullscreen()).toBe(true);
+    await setWindowSize({ width: 1100, height: 700 });
+
+    const received: string[][] = [];
+    const unlisten = await onDeepLinks((urls) => received.push(urls));
+    shell.emit('deep-link://new-url', ['orlune://oauth?code=2']);
+    unlisten();
+    shell.emit('deep-link://new-url', ['orlune://oauth?code=3']);
+
+    expect(received).toEqual([['orlune://oauth?code=2']]);
+    expect(shell.calls.filter((call) => call.cmd !== 'deep_link.get_current')).toEqual([
+      { cmd: 'dialog.open', args: { multiple: true, directory: false } },
+      { cmd: 'window.is_fullscreen', args: {} },
+      { cmd: 'window.set_size', args: { value: { width: 1100, height: 700 } } },
+    ]);
   });
 });

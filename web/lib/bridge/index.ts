@@ -1,57 +1,41 @@
-import type { OrluneBridge } from './types';
-
-export type { OrluneBridge } from './types';
-
-function bridge(): OrluneBridge | undefined {
-  return typeof window === 'undefined' ? undefined : window.__ORLUNE__;
-}
-
-/** True when the page runs inside the desktop shell rather than a plain browser. */
-export function isInsideShell(): boolean {
-  return bridge() !== undefined;
-}
-
-/** Operating-system facts published by the shell; empty in a plain browser. */
-export function hostOs(): Readonly<Record<string, string>> {
-  return (typeof window === 'undefined' ? undefined : window.__ORLUNE_OS__) ?? {};
-}
-
-/** Calls a shell command. Rejects when there is no shell to answer it. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  const target = bridge();
-  if (!target) {
-    return Promise.reject(new Error(`Orlune shell is not available (command "${cmd}")`));
-  }
-  return target.invoke(cmd, args) as Promise<T>;
-}
-
-/** Subscribes to a shell event; outside the shell nothing is ever delivered. */
-export function listen<T = unknown>(
-  event: string,
-  handler: (payload: T) => void,
-): Promise<() => void> {
-  const target = bridge();
-  if (!target) {
-    return Promise.resolve(() => {});
-  }
-  return target.listen(event, (payload) => handler(payload as T));
-}
-
-const announced = new WeakSet<OrluneBridge>();
-
-/**
- * Tells the shell the page has rendered, so it can drop the splash screen.
- * Sent once per bridge; failures are ignored because the page works without it.
- */
-export async function announceAppReady(): Promise<void> {
-  const target = bridge();
-  if (!target || announced.has(target)) {
-    return;
-  }
-  announced.add(target);
-  try {
-    await target.invoke('app_ready', {});
-  } catch {
-    // The shell may not know the command yet; nothing to recover.
-  }
-}
+export type { OrluneBridge, OsFacts } from './types';
+export {
+  announceAppReady,
+  hostOs,
+  invoke,
+  invokeQuietly,
+  isInsideShell,
+  listen,
+  listenQuietly,
+} from './core';
+export { loadFacility, type Facility, type FacilityName } from './facilities';
+export {
+  APP_STORE_FILE,
+  STORE_READ_DELAYS_MS,
+  deleteStoreValue,
+  getAppStore,
+  readStoreValue,
+  readWithRetry,
+  writeStoreValue,
+  type AppStore,
+} from './app-store';
+export { fileUrlToPath } from './file-url';
+export { pickFiles, readFileBase64 } from './files';
+export { confirmDialog, type ConfirmOptions } from './confirm-dialog';
+export { openUrl, type OpenFallback } from './opener';
+export { getCurrentDeepLinks, onDeepLinks } from './deep-link';
+export { appFetch, shellFetch, type ShellFetchInit } from './shell-fetch';
+export {
+  isWindowFullscreen,
+  isWindowMaximized,
+  onWindowResized,
+  setWindowSize,
+  unmaximizeWindow,
+  windowInnerSize,
+  windowScaleFactor,
+  type WindowSize,
+} from './window';
+export { useWindowMetrics, type WindowMetrics } from './use-window-metrics';
+export { useOsType } from './use-os-type';
+export { TrafficLightSpacer } from './traffic-light-spacer';
+export { base64ToBytes, bytesToBase64 } from './base64';

@@ -4,10 +4,16 @@ export interface OrluneBridge {
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
 }
 
+/** Facts about the host operating system, published by the shell. */
+export interface OsFacts {
+  readonly platform?: string;
+  readonly osType?: string;
+  readonly [fact: string]: unknown;
+}
+
 declare global {
   interface Window {
     __ORLUNE__?: OrluneBridge;
-    /** Facts about the host operating system, set by the shell. */
-    __ORLUNE_OS__?: Record<string, string>;
+    __ORLUNE_OS__?: OsFacts;
   }
 }

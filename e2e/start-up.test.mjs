@@ -1,0 +1,135 @@
+// Every page load in the shell: the light first paint, the stored appearance applied before the
+// page reports ready, the preference file, and the screen behind the gates.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { describe, it } from 'node:test';
+
+import { startShell } from './lib/shell.mjs';
+import { freshEnvironment } from './lib/shell-env.mjs';
+
+const STORE_FILE = 'orlune.app.json';
+
+function environmentWith(preferences, extraEnv = {}) {
+  const environment = freshEnvironment();
+  Object.assign(environment.env, extraEnv);
+  if (preferences) {
+    mkdirSync(environment.appDataDir, { recursive: true });
+    writeFileSync(join(environment.appDataDir, STORE_FILE), JSON.stringify(preferences, null, 2));
+  }
+  return environment;
+}
+
+async function withShell(environment, use) {
+  const shell = await startShell(environment);
+  try {
+    return await use(shell.session);
+  } finally {
+    await shell.stop();
+    environment.cleanup();
+  }
+}
+
+const BODY = `return {
+  theme: document.body.dataset.theme,
+  background: document.body.style.backgroundColor,
+  topBlur: document.body.style.getPropertyValue('--top-blur-bg'),
+};`;
+
+const DARK_BODY = { theme: 'dark', background: 'rgb(30, 30, 30)', topBlur: 'rgba(44, 44, 46, 0.5)' };
+const LIGHT_BODY = { theme: 'light', background: 'rgb(255, 255, 255)', topBlur: 'rgba(246, 246, 246, 0.55)' };
+
+describe('page start-up in the shell', () => {
+  it('paints light first and shows the stored dark theme by the time the page reports ready', async () => {
+    const environment = environmentWith({
+      '@orlune/theme-preference': 'dark',
+      '@orlune/text-size': 'xxxLarge',
+      '@orlune/bold': 'true',
+    });
+    await withShell(environment, async (session) => {
+      // The main window is shown only once the page reported ready: this is its first visible state.
+      assert.deepEqual(await session.execute(BODY), DARK_BODY);
+      assert.deepEqual(await session.invoke('window.get_all_windows'), { ok: true, value: ['main'] });
+
+      const marks = await session.execute(
+        "return performance.getEntriesByType('mark').map((mark) => [mark.name, mark.detail.theme]);",
+      );
+      assert.deepEqual(marks, [
+        ['orlune:first-render', 'light'],
+        ['orlune:app-ready', 'dark'],
+      ]);
+
+      const firstPaint = await session.executeAsync(`
+        const html = await (await fetch('/index.html')).text();
+        return {
+          light: html.includes('data-theme="light"') && html.includes('background-color: rgba(255, 255, 255, 1)'),
+          loading: html.includes('data-orlune-view="loading"') && html.includes('Developed by Velcor'),
+        };`);
+      assert.deepEqual(firstPaint, { ok: true, value: { light: true, loading: true } });
+
+      // Behind the drawing-engine gate: the catalogue screen in the stored text size and weight.
+      await session.waitFor("return document.querySelector('[data-screen=\"catalog\"] h1') !== null;", {
+        timeoutMs: 20_000,
+      });
+      const title = await session.execute(`
+        const h1 = document.querySelector('[data-screen="catalog"] h1');
+        const style = getComputedStyle(h1);
+        return [h1.textContent, style.fontSize, style.lineHeight, style.fontWeight, style.fontFamily.split(',')[0]];`);
+      assert.deepEqual(title, ['Каталог агентов', '30px', '36px', '700', '"Inter Variable"']);
+      assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'function');
+    });
+  });
+
+  it('starts light with no stored preferences and no dark system scheme', async () => {
+    await withShell(environmentWith(null), async (session) => {
+      assert.deepEqual(await session.execute(BODY), LIGHT_BODY);
+      assert.deepEqual(await session.invoke('window.get_all_windows'), { ok: true, value: ['main'] });
+    });
+  });
+
+  it('follows a dark system scheme for the "system" preference', async () => {
+    const environment = environmentWith({ '@orlune/theme-preference': 'system' }, { GTK_THEME: 'Adwaita:dark' });
+    await withShell(environment, async (session) => {
+      assert.equal(await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"), true);
+      assert.deepEqual(await session.execute(BODY), DARK_BODY);
+    });
+  });
+
+  it('keeps preferences in the app store file, read at the next start', async () => {
+    const environment = freshEnvironment();
+    const file = join(environment.appDataDir, STORE_FILE);
+    const first = await startShell(environment);
+    try {
+      // The same calls the page's preference storage makes inside the shell.
+      const written = await first.session.executeAsync(`
+        const invoke = window.__ORLUNE__.invoke;
+        const rid = await invoke('store.load', { path: '${STORE_FILE}', autoSave: true });
+        await invoke('store.set', { rid, key: '@orlune/theme-preference', value: 'dark' });
+        await invoke('store.set', { rid, key: '@orlune/text-size', value: 'Small' });
+        return rid;`);
+      assert.equal(written.ok, true, written.error);
+      // Saved automatically shortly after the last change.
+      for (let tries = 0; ; tries += 1) {
+        let saved = null;
+        try {
+          saved = JSON.parse(readFileSync(file, 'utf8'));
+        } catch {
+          // not written yet
+        }
+        if (saved?.['@orlune/text-size'] === 'Small') {
+          assert.deepEqual(saved, { '@orlune/theme-preference': 'dark', '@orlune/text-size': 'Small' });
+          break;
+        }
+        assert.ok(tries < 200, 'the store file was never saved');
+        await sleep(50);
+      }
+    } finally {
+      await first.stop();
+    }
+
+    await withShell(environment, async (session) => {
+      assert.deepEqual(await session.execute(BODY), DARK_BODY);
+    });
+  });
+});

@@ -1,0 +1,5 @@
+import { ScreenPlaceholder } from '../../../components/screen-placeholder';
+
+export function OAuthReturnPage() {
+  return <ScreenPlaceholder screen="oauth-return" />;
+}

@@ -1,0 +1,3 @@
+export function SettingsNotificationPage() {
+  return <div>SettingsNotificationPage</div>;
+}

@@ -1,0 +1,13 @@
+import { resolveTokens, type ThemeMode } from '../lib/theme';
+
+const TOP_BLUR_BACKGROUND: Record<ThemeMode, string> = {
+  light: 'rgba(246, 246, 246, 0.55)',
+  dark: 'rgba(44, 44, 46, 0.5)',
+};
+
+/** Puts the resolved mode on the body: its attribute, its background and the top blur colour. */
+export function applyBodyTheme(body: HTMLElement, mode: ThemeMode): void {
+  body.dataset.theme = mode;
+  body.style.backgroundColor = resolveTokens(mode).backgrounds.level1;
+  body.style.setProperty('--top-blur-bg', TOP_BLUR_BACKGROUND[mode]);
+}

@@ -1,0 +1,97 @@
+import { QueryClientProvider } from '@tanstack/react-query';
+import {
+  Suspense,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
+import { flushSync } from 'react-dom';
+import { FullWindowSpinner } from '../components/full-window-spinner';
+import { createQueryClient } from '../lib/query/query-client';
+import {
+  saveBold,
+  saveTextSize,
+  saveThemePreference,
+  type AppearancePreferences,
+} from '../lib/prefs';
+import {
+  ThemeProvider,
+  TypographySettingsProvider,
+  type ThemeMode,
+  type ThemePreference,
+  type TypographySettings,
+} from '../lib/theme';
+import { applyBodyTheme } from './body-theme';
+import { SettingsLayoutProvider } from './providers/settings-layout-provider';
+import { SidebarLayoutProvider } from './providers/sidebar-layout-provider';
+import { SkiaGate } from './skia-gate';
+import { markStartUp, startUp } from './start-up';
+
+/** Wraps every page: appearance state, providers, the gates and the start-up pass. */
+export function RootLayout({ children }: { children?: ReactNode }) {
+  const [queryClient] = useState(createQueryClient);
+  // The first render always shows the built-in appearance, like the pre-rendered page.
+  const [themePreference, setThemePreference] = useState<ThemePreference>('light');
+  const [mode, setMode] = useState<ThemeMode>('light');
+  const [typography, setTypography] = useState<TypographySettings>({
+    textSize: 'Large',
+    bold: false,
+  });
+
+  useLayoutEffect(() => applyBodyTheme(document.body, mode), [mode]);
+  useLayoutEffect(() => markStartUp('orlune:first-render'), []);
+
+  const changeThemePreference = useCallback((preference: ThemePreference) => {
+    setThemePreference(preference);
+    void saveThemePreference(preference);
+  }, []);
+
+  const changeTypography = useCallback((settings: TypographySettings) => {
+    setTypography(settings);
+    void saveTextSize(settings.textSize);
+    void saveBold(settings.bold);
+  }, []);
+
+  // Committed synchronously, so the body shows the stored theme before the shell is told.
+  const applyAppearance = useCallback((preferences: AppearancePreferences) => {
+    flushSync(() => {
+      setThemePreference(preferences.themePreference);
+      setTypography({ textSize: preferences.textSize, bold: preferences.bold });
+    });
+  }, []);
+
+  const started = useRef(false);
+  useEffect(() => {
+    if (!started.current) {
+      started.current = true;
+      void startUp(queryClient, applyAppearance);
+    }
+  }, [queryClient, applyAppearance]);
+
+  return (
+    <ThemeProvider
+      preference={themePreference}
+      onPreferenceChange={changeThemePreference}
+      onModeChange={setMode}
+    >
+      <TypographySettingsProvider
+        textSize={typography.textSize}
+        bold={typography.bold}
+        onSettingsChange={changeTypography}
+      >
+        <Suspense fallback={<FullWindowSpinner />}>
+          <SkiaGate>
+            <QueryClientProvider client={queryClient}>
+              <SidebarLayoutProvider>
+                <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
+              </SidebarLayoutProvider>
+            </QueryClientProvider>
+          </SkiaGate>
+        </Suspense>
+      </TypographySettingsProvider>
+    </ThemeProvider>
+  );
+}

@@ -1,0 +1,144 @@
+import { useEffect, useState, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
+import { useTheme } from '../../lib/theme';
+import { Button } from './button';
+import type { ButtonVariant } from './button-colors';
+import { GlassSurface } from './glass-surface';
+import { Text } from './text';
+
+export interface AlertDialogAction {
+  id: string;
+  label: string;
+  /** "primary" and "destructive" colour the button; anything else is neutral. */
+  role?: 'primary' | 'destructive' | 'cancel' | 'default' | undefined;
+  /** Runs before the dialog is dismissed; a returned promise is awaited. */
+  onPress?: (() => void | Promise<void>) | undefined;
+  /** Keep the dialog open after the action ran. */
+  stayOpen?: boolean | undefined;
+  loading?: boolean | undefined;
+  disabled?: boolean | undefined;
+}
+
+export interface AlertDialogProps {
+  open: boolean;
+  title: ReactNode;
+  message?: ReactNode;
+  actions: readonly AlertDialogAction[];
+  layout?: 'horizontal' | 'vertical' | undefined;
+  onDismiss: () => void;
+}
+
+const VARIANT: Record<string, ButtonVariant> = { primary: 'primary', destructive: 'destructive' };
+
+/** A modal question with a title, a message and actions. */
+export function AlertDialog({
+  open,
+  title,
+  message,
+  actions,
+  layout = 'horizontal',
+  onDismiss,
+}: AlertDialogProps) {
+  const { tokens } = useTheme();
+  const [running, setRunning] = useState<string>();
+  const stacked = layout === 'vertical' || actions.length > 2;
+
+  useEffect(() => {
+    if (!open) {
+      return;
+    }
+    const escape = (event: KeyboardEvent) => event.key === 'Escape' && onDismiss();
+    document.addEventListener('keydown', escape);
+    return () => document.removeEventListener('keydown', escape);
+  }, [open, onDismiss]);
+
+  if (!open || typeof document === 'undefined') {
+    return null;
+  }
+
+  const press = async (action: AlertDialogAction) => {
+    setRunning(action.id);
+    try {
+      await action.onPress?.();
+    } finally {
+      setRunning(undefined);
+    }
+    if (!action.stayOpen) {
+      onDismiss();
+    }
+  };
+
+  return createPortal(
+    <div
+      data-dialog-backdrop=""
+      onClick={(event) => event.target === event.currentTarget && onDismiss()}
+      style={{
+        position: 'fixed',
+        inset: 0,
+        zIndex: 1100,
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        background: tokens.overlay,
+      }}
+    >
+      <div
+        role="alertdialog"
+        aria-modal="true"
+        data-layout={stacked ? 'vertical' : 'horizontal'}
+        style={{
+          width: 'min(260px, 90vw)',
+          borderRadius: 24,
+          background: tokens.backgrounds.level3,
+          boxShadow: tokens.elevation.level4,
+        }}
+      >
+        <GlassSurface
+          material="ultraThin"
+          radius={24}
+          contentStyle={{ padding: 24, display: 'flex', flexDirection: 'column', gap: 16 }}
+        >
+          <div style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
+            <Text variant="footnote" role="label" bold as="h2">
+              {title}
+            </Text>
+            {message ? (
+              <Text
+                variant="caption2"
+                role="secondary"
+                as="div"
+                style={{ maxHeight: 200, overflowY: 'auto' }}
+              >
+                {message}
+              </Text>
+            ) : null}
+          </div>
+          <div
+            style={{
+              display: 'flex',
+              flexDirection: stacked ? 'column' : 'row',
+              justifyContent: 'flex-end',
+              gap: 8,
+            }}
+          >
+            {actions.map((action) => (
+              <div key={action.id} style={{ flex: stacked ? undefined : '1 1 0', minWidth: 0 }}>
+                <Button
+                  title={action.label}
+                  variant={VARIANT[action.role ?? ''] ?? 'neutral'}
+                  size="l"
+                  rounded
+                  fullWidth
+                  loading={action.loading || running === action.id}
+                  disabled={action.disabled}
+                  onPress={() => void press(action)}
+                />
+              </div>
+            ))}
+          </div>
+        </GlassSurface>
+      </div>
+    </div>,
+    document.body,
+  );
+}

@@ -1,0 +1,114 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { resolveTokens } from '../../lib/theme';
+import { Button } from './button';
+import { buttonColors, type ButtonState, type ButtonVariant } from './button-colors';
+import { darken, fade } from './color';
+import { renderThemed } from './test-utils';
+
+afterEach(cleanup);
+
+const light = resolveTokens('light');
+const dark = resolveTokens('dark');
+
+describe('colour operations', () => {
+  it.each([
+    ['rgba(0, 0, 0, 0.05)', 0.1, 'rgba(0, 0, 0, 1)'],
+    ['rgba(255, 255, 255, 0.05)', 0.1, 'rgba(230, 230, 230, 1)'],
+    ['rgba(38, 208, 124, 1)', 0.2, 'rgba(30, 166, 99, 1)'],
+    ['#ffffff', 0.5, 'rgba(128, 128, 128, 1)'],
+  ])('darkening %s by %s gives the opaque %s', (colour, amount, expected) => {
+    expect(darken(colour, amount)).toBe(expected);
+  });
+
+  it.each([
+    ['rgba(0, 0, 0, 0.05)', 'rgba(0, 0, 0, 0.5)'],
+    ['rgba(38, 208, 124, 1)', 'rgba(38, 208, 124, 0.5)'],
+    ['rgb(10, 20, 30)', 'rgba(10, 20, 30, 0.5)'],
+  ])('fading %s replaces the alpha with 0.5', (colour, expected) => {
+    expect(fade(colour)).toBe(expected);
+  });
+});
+
+describe('button colours by variant and state', () => {
+  const cases: [ButtonVariant, ButtonState, typeof light, string, string][] = [
+    ['neutral', 'idle', light, 'rgba(0, 0, 0, 0.05)', light.labels.primary],
+    ['neutral', 'hovered', light, 'rgba(0, 0, 0, 1)', light.fillsVibrant.primary],
+    ['neutral', 'hovered', dark, 'rgba(230, 230, 230, 1)', dark.fillsVibrant.primary],
+    ['neutral', 'pressed', light, 'rgba(0, 0, 0, 1)', darken(light.fillsVibrant.primary, 0.2)],
+    ['neutral', 'disabled', light, 'rgba(0, 0, 0, 0.5)', fade(light.fillsVibrant.primary)],
+    ['primary', 'hovered', light, darken(light.controls.tint, 0.1), light.labels.white],
+    [
+      'primary',
+      'pressed',
+      light,
+      darken(light.controls.tint, 0.2),
+      darken(light.labels.white, 0.2),
+    ],
+    ['secondary', 'disabled', light, fade(light.controls.tintLight), fade(light.accents.brand)],
+    ['destructive', 'idle', dark, dark.controls.destructiveRed, dark.accents.red],
+    ['ghost', 'hovered', light, 'transparent', light.accents.brand],
+    ['ghost', 'pressed', light, 'transparent', light.accents.brand],
+    ['ghost-neutral', 'disabled', dark, 'transparent', fade(dark.labels.primary)],
+    ['borderless', 'idle', light, 'transparent', light.accents.brand],
+    ['borderless', 'hovered', light, light.controls.tint, light.labels.white],
+    [
+      'borderless',
+      'pressed',
+      light,
+      darken(light.controls.tint, 0.2),
+      darken(light.labels.white, 0.2),
+    ],
+    ['borderless', 'disabled', light, fade(light.controls.tint), fade(light.labels.white)],
+  ];
+
+  it.each(cases)('%s %s', (variant, state, tokens, background, label) => {
+    expect(buttonColors(variant, state, tokens)).toEqual({ background, label });
+  });
+
+  it('makes a disabled neutral button darker than an enabled one', () => {
+    const alpha = (colour: string) => Number(/([\d.]+)\)$/.exec(colour)?.[1]);
+    expect(alpha(buttonColors('neutral', 'disabled', light).background)).toBeGreaterThan(
+      alpha(buttonColors('neutral', 'idle', light).background),
+    );
+  });
+});
+
+describe('Button', () => {
+  it('walks through hovered and pressed, and returns to hovered on release', () => {
+    const onPress = vi.fn();
+    renderThemed(<Button title="Go" onPress={onPress} />);
+    const button = screen.getByRole('button', { name: 'Go' });
+    expect(button.dataset.state).toBe('idle');
+    fireEvent.pointerEnter(button);
+    expect(button.dataset.state).toBe('hovered');
+    expect(button.style.background).toBe('rgb(0, 0, 0)');
+    fireEvent.pointerDown(button, { button: 0 });
+    expect(button.dataset.state).toBe('pressed');
+    fireEvent.pointerUp(button);
+    fireEvent.click(button);
+    expect(button.dataset.state).toBe('hovered');
+    expect(onPress).toHaveBeenCalledTimes(1);
+    fireEvent.pointerLeave(button);
+    expect(button.dataset.state).toBe('idle');
+  });
+
+  it('is disabled and busy while loading, with the loader in place of the icon', () => {
+    const onPress = vi.fn();
+    renderThemed(<Button title="Save" icon="Plus" loading onPress={onPress} />);
+    const button = screen.getByRole('button', { name: 'Save' });
+    expect(button).toHaveProperty('disabled', true);
+    expect(button.getAttribute('aria-busy')).toBe('true');
+    expect(button.dataset.state).toBe('disabled');
+    expect(button.querySelector('[data-icon]')).toBeNull();
+    expect(button.querySelectorAll('[data-ray]')).toHaveLength(8);
+    fireEvent.click(button);
+    expect(onPress).not.toHaveBeenCalled();
+  });
+
+  it('lets a title colour override every state colour', () => {
+    renderThemed(<Button title="Red" disabled titleStyle={{ color: 'rgb(255, 0, 0)' }} />);
+    expect(screen.getByRole('button').style.color).toBe('rgb(255, 0, 0)');
+  });
+});

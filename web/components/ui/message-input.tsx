@@ -1,0 +1,136 @@
+import { useEffect, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useTheme } from '../../lib/theme';
+import { AttachmentTile, type MessageAttachment } from './attachment-tile';
+import { Button } from './button';
+import { GlassContainer } from './glass-container';
+import { GrowingTextField } from './growing-text-field';
+import { ensureKitStyles } from './kit-styles';
+import { ScrollArea } from './scroll-area';
+
+export interface MessageInputProps {
+  placeholder?: string | undefined;
+  attachments?: readonly MessageAttachment[] | undefined;
+  /** Offered when given: the paperclip button calls it. */
+  onAddAttachment?: (() => void) | undefined;
+  onRemoveAttachment?: ((id: string) => void) | undefined;
+  /** Extra buttons after the paperclip. */
+  footerActions?: ReactNode;
+  onSend: (text: string) => void;
+  onChangeText?: ((text: string) => void) | undefined;
+  editable?: boolean | undefined;
+  disabled?: boolean | undefined;
+  /** Runs first; preventing the default skips the built-in Enter handling. */
+  onKeyDown?: ((event: KeyboardEvent<HTMLTextAreaElement>) => void) | undefined;
+  spellCheck?: boolean | undefined;
+  liquid?: boolean | undefined;
+  sendLabel?: string | undefined;
+  attachLabel?: string | undefined;
+}
+
+/** The chat input: attachments, a growing text field and the send button. */
+export function MessageInput({
+  placeholder,
+  attachments = [],
+  onAddAttachment,
+  onRemoveAttachment,
+  footerActions,
+  onSend,
+  onChangeText,
+  editable = true,
+  disabled = false,
+  onKeyDown,
+  spellCheck = true,
+  liquid = false,
+  sendLabel,
+  attachLabel,
+}: MessageInputProps) {
+  const { tokens } = useTheme();
+  const [text, setText] = useState('');
+  const blocked = disabled || !editable;
+  const canSend = !blocked && (text.trim() !== '' || attachments.length > 0);
+
+  useEffect(ensureKitStyles, []);
+
+  const change = (next: string) => {
+    setText(next);
+    onChangeText?.(next);
+  };
+  const send = () => {
+    if (canSend) {
+      const sent = text;
+      change('');
+      onSend(sent);
+    }
+  };
+  const keyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    onKeyDown?.(event);
+    if (
+      event.defaultPrevented ||
+      event.key !== 'Enter' ||
+      event.shiftKey ||
+      event.nativeEvent.isComposing
+    ) {
+      return;
+    }
+    event.preventDefault();
+    send();
+  };
+
+  return (
+    <GlassContainer
+      liquid={liquid}
+      radius={18}
+      surfaceStyle={{
+        display: 'flex',
+        flexDirection: 'column',
+        gap: 16,
+        padding: 16,
+        background: liquid ? undefined : tokens.backgrounds.level2,
+        cursor: blocked ? 'not-allowed' : undefined,
+      }}
+    >
+      {attachments.length > 0 ? (
+        <ScrollArea direction="horizontal" style={{ display: 'flex', gap: 8 }}>
+          {attachments.map((attachment) => (
+            <AttachmentTile
+              key={attachment.id}
+              attachment={attachment}
+              onRemove={onRemoveAttachment}
+            />
+          ))}
+        </ScrollArea>
+      ) : null}
+      <GrowingTextField
+        value={text}
+        onChange={change}
+        onKeyDown={keyDown}
+        placeholder={placeholder}
+        readOnly={!editable}
+        disabled={disabled}
+        spellCheck={spellCheck}
+      />
+      <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+        {onAddAttachment ? (
+          <Button
+            variant="neutral"
+            size="l"
+            icon="Paperclip"
+            aria-label={attachLabel}
+            disabled={blocked}
+            onPress={onAddAttachment}
+          />
+        ) : null}
+        {footerActions}
+        <span style={{ flex: 1 }} />
+        <Button
+          variant="primary"
+          size="l"
+          icon="ArrowUp"
+          aria-label={sendLabel}
+          disabled={blocked || !canSend}
+          onPress={send}
+        />
+      </div>
+    </GlassContainer>
+  );
+}

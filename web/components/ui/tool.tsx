@@ -1,0 +1,141 @@
+import { useState } from 'react';
+import { useTheme, type Tokens } from '../../lib/theme';
+import { CodeBlock } from './code-block';
+import { FilledGlyph, type FilledGlyphName } from './filled-glyph';
+import { Icon } from './icon';
+import { Text } from './text';
+import { easeOutCubic, useTween } from './use-tween';
+
+export const MAX_TOOL_HEIGHT = 180;
+const EXPAND_MS = 220;
+/** Share of the expansion after which the body is fully opaque. */
+const OPAQUE_AT = 0.12;
+
+export interface ToolResponse {
+  isError?: boolean | undefined;
+  content?: readonly { type: string; text?: string | undefined }[] | undefined;
+  [key: string]: unknown;
+}
+
+export interface ToolContent {
+  response?: ToolResponse | undefined;
+  [key: string]: unknown;
+}
+
+export type ToolStatus = 'error' | 'completed' | 'running';
+
+export interface ToolProps {
+  id: string;
+  name: string;
+  /** The call was marked updated, which counts as done. */
+  updated?: boolean | undefined;
+  content: ToolContent;
+  /** Badge texts for each status. */
+  statusLabels: Record<ToolStatus, string>;
+}
+
+export function toolStatus(content: ToolContent, updated: boolean): ToolStatus {
+  if (content.response?.isError === true) {
+    return 'error';
+  }
+  return content.response !== undefined || updated ? 'completed' : 'running';
+}
+
+const MARKS: Record<ToolStatus, { glyph: FilledGlyphName; color: (tokens: Tokens) => string }> = {
+  error: { glyph: 'failed', color: (t) => t.accents.red },
+  completed: { glyph: 'done', color: (t) => t.accents.green },
+  running: { glyph: 'running', color: (t) => t.grays.gray },
+};
+
+/** One tool call: a header with its status, expanding to the call's JSON. */
+export function Tool({ id, name, updated = false, content, statusLabels }: ToolProps) {
+  const { tokens } = useTheme();
+  const [expanded, setExpanded] = useState(false);
+  const progress = useTween(expanded ? 1 : 0, EXPAND_MS, easeOutCubic);
+  const status = toolStatus(content, updated);
+  const mark = MARKS[status];
+  const json = JSON.stringify(content.response ?? content, null, 2);
+  const errorText =
+    status === 'error'
+      ? (content.response?.content ?? []).map((part) => part.text ?? '').join('')
+      : '';
+
+  return (
+    <div
+      data-tool={id}
+      data-status={status}
+      style={{
+        borderRadius: 12,
+        border: `1px solid ${tokens.fillsVibrant.secondary}`,
+        background: tokens.backgrounds.level1,
+        padding: 12,
+        minWidth: 0,
+      }}
+    >
+      <button
+        type="button"
+        aria-expanded={expanded}
+        onClick={() => setExpanded((open) => !open)}
+        style={{
+          display: 'flex',
+          alignItems: 'center',
+          gap: 8,
+          width: '100%',
+          padding: 0,
+          border: 'none',
+          background: 'transparent',
+          cursor: 'pointer',
+          textAlign: 'left',
+        }}
+      >
+        <FilledGlyph name="wrench" size={20} color={tokens.grays.gray} />
+        <Text variant="subheadline" role="label" numberOfLines={1} style={{ flex: 1, minWidth: 0 }}>
+          {name}
+        </Text>
+        <span
+          data-badge={status}
+          style={{
+            display: 'inline-flex',
+            alignItems: 'center',
+            gap: 4,
+            padding: '2px 8px 2px 4px',
+            borderRadius: 24,
+            background: tokens.fillsOpaque.tertiary,
+          }}
+        >
+          <FilledGlyph name={mark.glyph} size={14} color={mark.color(tokens)} />
+          <Text variant="caption1" role="secondary">
+            {statusLabels[status]}
+          </Text>
+        </span>
+        <Icon
+          name="ChevronDown"
+          size={13}
+          color={tokens.labels.secondary}
+          style={{ transform: `rotate(${180 * progress}deg)` }}
+        />
+      </button>
+      {progress > 0 ? (
+        <div
+          data-tool-body=""
+          style={{
+            maxHeight: MAX_TOOL_HEIGHT * progress,
+            opacity: Math.min(1, progress / OPAQUE_AT),
+            overflowY: progress === 1 ? 'auto' : 'hidden',
+            marginTop: 12 * progress,
+          }}
+        >
+          <CodeBlock code={json} language="json" />
+          {status === 'error' ? (
+            <div style={{ display: 'flex', alignItems: 'flex-start', gap: 6, marginTop: 8 }}>
+              <FilledGlyph name="failed" size={14} color={tokens.accents.red} />
+              <Text variant="footnote" role="secondary">
+                {errorText}
+              </Text>
+            </div>
+          ) : null}
+        </div>
+      ) : null}
+    </div>
+  );
+}

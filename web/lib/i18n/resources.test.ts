@@ -1,0 +1,48 @@
+import { describe, expect, it } from 'vitest';
+import { i18next, initI18n } from './index';
+import { en } from './resources/en';
+import { ru } from './resources/ru';
+
+type Tree = { [key: string]: string | Tree };
+
+function leaves(tree: Tree, prefix = ''): [string, string][] {
+  return Object.entries(tree).flatMap(([key, value]) =>
+    typeof value === 'string' ? [[prefix + key, value]] : leaves(value, `${prefix}${key}.`),
+  );
+}
+
+const placeholders = (text: string) =>
+  [...text.matchAll(/{{(\w+)}}|<(\w+)>/g)].map((m) => m[0]).sort();
+
+describe('translation resources', () => {
+  const russian = leaves(ru);
+  const english = new Map(leaves(en));
+
+  it('hold the same 142 keys in both languages, none of them empty', () => {
+    expect(russian).toHaveLength(142);
+    expect(russian.map(([key]) => key)).toEqual([...english.keys()]);
+    expect([...russian, ...english].filter(([, text]) => text.trim() === '')).toEqual([]);
+  });
+
+  it('use the same placeholders and markup tags in both languages', () => {
+    const differing = russian.filter(
+      ([key, text]) => placeholders(text).join() !== placeholders(english.get(key) ?? '').join(),
+    );
+    expect(differing).toEqual([]);
+  });
+
+  it('speak Russian, fill placeholders, and give English when asked', () => {
+    initI18n();
+    expect(i18next.language).toBe('ru');
+    expect(i18next.t('confirm.deleteChat.message', { name: 'План' })).toBe(
+      'Чат «План» и его история будут удалены.',
+    );
+    expect(i18next.t('statuses.mcpServer.MCP_SERVER_STATUS_COOLED')).toBe('Подключен');
+    expect(i18next.t('chat.reasoning.thoughtSeconds', { seconds: 3, lng: 'en' })).toBe(
+      'Thought for 3 s',
+    );
+    expect(i18next.t('validations.noLessThatsymbols', { value: 8, lng: 'de' })).toBe(
+      'Не менее 8 символов',
+    );
+  });
+});

@@ -1,0 +1,36 @@
+export {
+  appStorePreferences,
+  localStoragePreferences,
+  nullPreferenceStorage,
+  preferenceStorage,
+  setPreferenceStorage,
+  type PreferenceStorage,
+} from './storage';
+export {
+  DEFAULT_APPEARANCE,
+  DEFAULT_APP_SETTINGS,
+  PREFERENCE_KEYS,
+  loadAppSettings,
+  loadAppearancePreferences,
+  parseBold,
+  parseSwitch,
+  parseTextSize,
+  parseThemePreference,
+  resetTypographyPreferences,
+  saveBold,
+  saveSpellCheck,
+  saveTactileFeedback,
+  saveTextSize,
+  saveThemePreference,
+  type AppSettings,
+  type AppearancePreferences,
+} from './preferences';
+export {
+  APP_SETTINGS_QUERY_KEY,
+  appSettingsQueryOptions,
+  saveAppSettings,
+  useAppSettings,
+  useUpdateAppSettings,
+  type AppSettingsChange,
+} from './app-settings';
+export { triggerHapticFeedback } from './haptic-feedback';

@@ -1,0 +1,47 @@
+import { createContext, useContext, useMemo, type ReactNode } from 'react';
+import type { TextSize } from './types';
+
+export interface TypographySettings {
+  textSize: TextSize;
+  bold: boolean;
+}
+
+export interface TypographySettingsContextValue extends TypographySettings {
+  setTextSize: (textSize: TextSize) => void;
+  setBold: (bold: boolean) => void;
+  onSettingsChange: (settings: TypographySettings) => void;
+}
+
+export const TypographySettingsContext = createContext<TypographySettingsContextValue | null>(null);
+
+export interface TypographySettingsProviderProps extends TypographySettings {
+  onSettingsChange: (settings: TypographySettings) => void;
+  children?: ReactNode;
+}
+
+export function TypographySettingsProvider({
+  textSize,
+  bold,
+  onSettingsChange,
+  children,
+}: TypographySettingsProviderProps) {
+  const value = useMemo<TypographySettingsContextValue>(
+    () => ({
+      textSize,
+      bold,
+      setTextSize: (next) => onSettingsChange({ textSize: next, bold }),
+      setBold: (next) => onSettingsChange({ textSize, bold: next }),
+      onSettingsChange,
+    }),
+    [textSize, bold, onSettingsChange],
+  );
+  return <TypographySettingsContext value={value}>{children}</TypographySettingsContext>;
+}
+
+export function useTypographySettings(): TypographySettingsContextValue {
+  const value = useContext(TypographySettingsContext);
+  if (!value) {
+    throw new Error('useTypographySettings must be used within TypographySettingsProvider');
+  }
+  return value;
+}
