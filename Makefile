@@ -49,6 +49,7 @@ e2e: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 	cd web && npm test --silent
+	cd web && npm run --silent test:browser
 	cd sandbox && npm test --silent
 	$(MAKE) --no-print-directory e2e
 
