@@ -4,6 +4,7 @@
 #include "util/gobject_ptr.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orlune::assets {
@@ -17,10 +18,7 @@ struct SchemeContext {
 
 GQuark asset_error_quark() { return g_quark_from_static_string("orlune-asset-error"); }
 
-void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
-  const auto *context = static_cast<const SchemeContext *>(user_data);
-  auto answer =
-      respond(*context->table, context->serving, webkit_uri_scheme_request_get_uri(request));
+void finish(WebKitURISchemeRequest *request, std::optional<AssetResponse> answer) {
   if (!answer) {
     GError *error = g_error_new_literal(asset_error_quark(), 1, "asset table has no index page");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -43,6 +41,35 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
   }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers); // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// Decompression runs on a worker thread: a large file (the drawing engine is megabytes) must not
+// hold up the main loop, which also answers the pages' bridge calls.
+struct ServeJob {
+  const SchemeContext *context;
+  std::string uri;
+  std::optional<AssetResponse> answer;
+};
+
+void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
+  const auto *context = static_cast<const SchemeContext *>(user_data);
+  GTask *task = g_task_new(
+      request, nullptr,
+      [](GObject *source, GAsyncResult *result, gpointer /*data*/) {
+        auto *job = static_cast<ServeJob *>(g_task_get_task_data(G_TASK(result)));
+        finish(WEBKIT_URI_SCHEME_REQUEST(source), std::move(job->answer));
+      },
+      nullptr);
+  g_task_set_task_data(
+      task,
+      into_closure<ServeJob>(context, webkit_uri_scheme_request_get_uri(request), std::nullopt),
+      free_closure<ServeJob>);
+  g_task_run_in_thread(task, [](GTask *t, gpointer /*source*/, gpointer data, GCancellable *) {
+    auto *job = static_cast<ServeJob *>(data);
+    job->answer = respond(*job->context->table, job->context->serving, job->uri);
+    g_task_return_boolean(t, TRUE);
+  });
+  g_object_unref(task);
 }
 
 } // namespace
