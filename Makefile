@@ -44,7 +44,7 @@ web-lint: $(DEPS_STAMP)
 	cd web && npm run --silent lint
 
 e2e: build
-	cd e2e && $(XVFB) dbus-run-session -- node --test --test-concurrency=1 --test-reporter=spec
+	cd e2e && $(XVFB) dbus-run-session -- node --test --test-concurrency=1
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure

@@ -6,21 +6,9 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
+import { SHELL_FETCH as FETCH } from './lib/page-scripts.mjs';
 import { startShell } from './lib/shell.mjs';
 import { freshEnvironment } from './lib/shell-env.mjs';
-
-const FETCH = `
-  const invoke = window.__ORLUNE__.invoke;
-  const rid = await invoke('http.fetch', { method: 'GET', url: args[0], headers: [], body: null,
-    connectTimeout: 120000, maxRedirections: 10 });
-  const response = await invoke('http.fetch_send', { rid });
-  let text = '';
-  for (;;) {
-    const { chunk } = await invoke('http.fetch_read_body', { rid: response.rid });
-    if (chunk === null) break;
-    text += atob(chunk);
-  }
-  return { status: response.status, text };`;
 
 describe('HTTP facility', () => {
   const environment = freshEnvironment();

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
+import { SHELL_FETCH } from './lib/page-scripts.mjs';
 import { startSandbox } from './lib/sandbox.mjs';
 import { startShell } from './lib/shell.mjs';
 import { freshEnvironment } from './lib/shell-env.mjs';
@@ -60,20 +61,7 @@ describe('sign-in against the sandbox platform', () => {
       const tokens = await tokenResponse.json();
       if (!tokens.access_token) throw new Error('no token: ' + JSON.stringify(tokens));
 
-      const invoke = window.__ORLUNE__.invoke;
-      const rid = await invoke('http.fetch', {
-        method: 'GET', url: args[0] + '/u-api/bff-console/v1/me/home-page',
-        headers: [['Authorization', 'Bearer ' + tokens.access_token], ['Accept', 'application/json']],
-        body: null, connectTimeout: 120000, maxRedirections: 10,
-      });
-      const response = await invoke('http.fetch_send', { rid });
-      let text = '';
-      for (;;) {
-        const { chunk } = await invoke('http.fetch_read_body', { rid: response.rid });
-        if (chunk === null) break;
-        text += atob(chunk);
-      }
-      return { returnedTo: returned.origin + returned.pathname, status: response.status, home: JSON.parse(text),
+      return { returnedTo: returned.origin + returned.pathname, accessToken: tokens.access_token,
         tokenType: tokens.token_type, hasRefresh: Boolean(tokens.refresh_token) };`,
       [sandbox.origin],
     );
@@ -81,7 +69,14 @@ describe('sign-in against the sandbox platform', () => {
     assert.equal(result.value.returnedTo, 'http://localhost:8877/callback');
     assert.equal(result.value.tokenType, 'Bearer');
     assert.equal(result.value.hasRefresh, true);
-    assert.equal(result.value.status, 200);
-    assert.equal(typeof result.value.home.last_project_id, 'string');
+
+    // The console API through the shell's HTTP facility, with the bearer token.
+    const home = await shell.session.executeAsync(SHELL_FETCH, [
+      `${sandbox.origin}/u-api/bff-console/v1/me/home-page`,
+      [['Authorization', `Bearer ${result.value.accessToken}`], ['Accept', 'application/json']],
+    ]);
+    assert.equal(home.ok, true, home.error);
+    assert.equal(home.value.status, 200);
+    assert.equal(typeof JSON.parse(home.value.text).last_project_id, 'string');
   });
 });

@@ -91,6 +91,9 @@ TEST_F(ShellTest, BridgeChecksPermissionsInTheRealPage) {
                             {"value", std::string("Command ") + refused + " not allowed by ACL"}}));
   }
   EXPECT_EQ(page("return window.__ORLUNE_OS__.platform;")["value"], "linux");
+  // Granted but unused here: a clear refusal, never a pretend success.
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('menu.new');"),
+            (json{{"ok", false}, {"value", "menu.new is not supported by this application"}}));
 
   // A remote page loaded into the same window gets nothing.
   webkit_web_view_load_html(main_view(), "<p>remote</p>", "http://127.0.0.1:9/");
