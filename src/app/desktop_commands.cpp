@@ -3,6 +3,7 @@
 
 #include "facilities/args.h"
 #include "util/gobject_ptr.h"
+#include "util/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,13 +16,12 @@
 namespace orlune::app {
 
 Result<std::string> read_file_base64(const std::string &path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
     return Error{std::strerror(errno)};
   }
-  std::unique_ptr<int, void (*)(int *)> guard(&fd, [](int *f) { ::close(*f); });
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(fd.get(), &info) != 0) {
     return Error{std::strerror(errno)};
   }
   if (S_ISDIR(info.st_mode)) {
@@ -33,7 +33,7 @@ Result<std::string> read_file_base64(const std::string &path) {
   }
   char buffer[64 * 1024];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) {
         continue;

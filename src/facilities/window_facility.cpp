@@ -216,7 +216,7 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
     return Json{{"x", x * scale}, {"y", y * scale}};
   });
   router.add("window.monitor_from_point",
-             [&windows](const bridge::Invocation &call, bridge::Responder reply) {
+             [](const bridge::Invocation &call, bridge::Responder reply) {
                auto x = call.args.value("x", 0.0);
                auto y = call.args.value("y", 0.0);
                GdkDisplay *display = gdk_display_get_default();
@@ -231,7 +231,6 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
                    return;
                  }
                }
-               (void)windows;
                reply.resolve(nullptr);
              });
 
