@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run sandbox test unit integration web-test web-lint e2e bench package fuzz clean
+.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench package fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -43,10 +43,15 @@ sandbox: $(DEPS_STAMP)
 web-lint: $(DEPS_STAMP)
 	cd web && npm run --silent lint
 
+# Format and lint rules of the shell and the web client.
+lint: build
+	BUILD_DIR=$(BUILD_DIR) bash scripts/lint
+
 e2e: build
 	cd e2e && $(XVFB) dbus-run-session -- node --test --test-concurrency=1
 
 test: build
+	$(MAKE) --no-print-directory lint
 	cd $(BUILD_DIR) && ctest --output-on-failure
 	cd web && npm test --silent
 	cd web && npm run --silent test:browser

@@ -116,6 +116,7 @@ describe('opener, links and refusals', () => {
         error: `Command ${command} not allowed by ACL`,
       });
     }
+    assert.deepEqual(await shell.session.invoke('app.identifier'), { ok: true, value: 'com.velcor.orlune' });
     assert.deepEqual(await shell.session.invoke('opener.open_url', { url: 'file:///etc/passwd' }), {
       ok: false,
       error: 'Not allowed to open url file:///etc/passwd',

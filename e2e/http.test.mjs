@@ -1,7 +1,7 @@
 // The shell's HTTP facility as pages use it: a loopback server, cookies sent back and kept
 // across a restart in an owner-only file.
 import assert from 'node:assert/strict';
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -20,7 +20,7 @@ describe('HTTP facility', () => {
     server = createServer((request, response) => {
       seen.push({ url: request.url, cookie: request.headers.cookie ?? null, origin: request.headers.origin });
       if (request.url === '/login') {
-        response.setHeader('set-cookie', 'session=s3cr3t; Path=/; Max-Age=3600; HttpOnly');
+        response.setHeader('set-cookie', ['session=s3cr3t; Path=/; Max-Age=3600; HttpOnly', 'visit=1; Path=/']);
       }
       response.end(`hello ${request.url}`);
     });
@@ -33,7 +33,7 @@ describe('HTTP facility', () => {
     environment.cleanup();
   });
 
-  it('sends cookies back and keeps them across a restart', async () => {
+  it('sends cookies back and keeps the lasting ones across a restart', async () => {
     const first = await startShell(environment);
     try {
       assert.deepEqual(await first.session.executeAsync(FETCH, [`${base}/login`]), {
@@ -46,6 +46,9 @@ describe('HTTP facility', () => {
     }
     const cookieFile = join(environment.appCacheDir, '.cookies');
     assert.equal(statSync(cookieFile).mode & 0o777, 0o600);
+    const saved = readFileSync(cookieFile, 'utf8');
+    assert.ok(saved.includes('s3cr3t'), saved);
+    assert.ok(!saved.includes('visit'), 'a session cookie ends with the run');
 
     const second = await startShell(environment);
     try {
@@ -57,7 +60,7 @@ describe('HTTP facility', () => {
       seen.map(({ url, cookie, origin }) => [url, cookie, origin]),
       [
         ['/login', null, 'orlune-app://localhost'],
-        ['/again', 'session=s3cr3t', 'orlune-app://localhost'],
+        ['/again', 'session=s3cr3t; visit=1', 'orlune-app://localhost'],
         ['/after-restart', 'session=s3cr3t', 'orlune-app://localhost'],
       ],
     );

@@ -90,14 +90,6 @@ describe('the shell', () => {
     await assert.rejects(fetch(`http://127.0.0.1:${port}/callback?code=again`));
   });
 
-  it('rejects operations the permissions refuse', async () => {
-    assert.deepEqual(await session.invoke('window.set_focus'), {
-      ok: false,
-      error: 'Command window.set_focus not allowed by ACL',
-    });
-    assert.deepEqual(await session.invoke('app.identifier'), { ok: true, value: 'com.velcor.orlune' });
-  });
-
   it('keeps the deep link it was started with', async () => {
     assert.deepEqual(await session.invoke('deep_link.get_current'), {
       ok: true,

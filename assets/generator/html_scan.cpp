@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <ranges>
 
 namespace orlune::assetgen {
 
@@ -168,9 +167,10 @@ std::string with_style_nonces(std::string_view html, std::string_view placeholde
     }
   });
   std::string out(html);
-  for (const auto &edit : std::ranges::reverse_view(edits)) {
+  // From the end, so earlier offsets stay valid.
+  std::for_each(edits.rbegin(), edits.rend(), [&out](const Edit &edit) {
     out.replace(edit.begin, edit.end - edit.begin, edit.text);
-  }
+  });
   return out;
 }
 

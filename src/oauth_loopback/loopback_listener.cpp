@@ -143,6 +143,7 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
   auto deadline = std::chrono::steady_clock::now() + timings.deadline;
   for (;;) {
     if (std::chrono::steady_clock::now() > deadline) {
+      socket.reset(); // a new sign-in may bind the port as soon as the pages hear of the end
       emit(kErrorEvent, ("Время ожидания входа истекло (10 мин)"));
       return;
     }

@@ -83,7 +83,8 @@ std::optional<std::string> header_in(const json &pairs, const std::string &name)
 }
 
 // /echo answers the request it got as JSON; /login sets cookies; /bytes and /big send
-// binary bodies; /chain/<n> redirects n times before landing on /echo; /hang never answers.
+// binary bodies; /chain/<n> redirects n times before landing on /echo; /elsewhere redirects to
+// the URL given to `send_elsewhere_to`; /hang never answers.
 class TestServer {
 public:
   TestServer() : server_(adopt(soup_server_new(nullptr, nullptr))) {
@@ -102,6 +103,11 @@ public:
   ~TestServer() { soup_server_disconnect(server_.get()); }
 
   [[nodiscard]] std::string url(const std::string &path) const { return base_ + path; }
+  // The same server under the host name "localhost": another origin for the client.
+  [[nodiscard]] std::string url_on_localhost(const std::string &path) const {
+    return "http://localhost" + base_.substr(base_.rfind(':')) + path;
+  }
+  void send_elsewhere_to(std::string url) { elsewhere_ = std::move(url); }
   [[nodiscard]] int hanging() const { return hanging_; }
 
 private:
@@ -151,6 +157,8 @@ private:
       int left = std::stoi(route.substr(7));
       std::string next = left > 1 ? "/chain/" + std::to_string(left - 1) : "/echo";
       soup_server_message_set_redirect(msg, SOUP_STATUS_FOUND, next.c_str());
+    } else if (route == "/elsewhere") {
+      soup_server_message_set_redirect(msg, SOUP_STATUS_FOUND, self->elsewhere_.c_str());
     } else if (route == "/hang") {
       ++self->hanging_;
       soup_server_message_pause(msg);
@@ -161,6 +169,7 @@ private:
 
   GObjectPtr<SoupServer> server_;
   std::string base_;
+  std::string elsewhere_;
   int hanging_ = 0;
 };
 
@@ -349,7 +358,8 @@ TEST_F(HttpFacilityTest, BodiesAreBytesReadInChunks) {
   EXPECT_GT(fetch({{"url", server_.url("/big")}})["value"]["chunks"].get<int>(), 1);
 }
 
-TEST_F(HttpFacilityTest, CookiesComeBackAndOutliveARestart) {
+// Keeping them across a restart is shown with the real shell in the end-to-end journeys.
+TEST_F(HttpFacilityTest, CookiesComeBack) {
   ASSERT_EQ(fetch({{"url", server_.url("/login")}})["ok"], true);
   auto cookies = [&](const json &headers = json::array()) {
     return header_in(echoed({{"url", server_.url("/echo")}, {"headers", headers}})["headers"],
@@ -358,19 +368,6 @@ TEST_F(HttpFacilityTest, CookiesComeBackAndOutliveARestart) {
   EXPECT_EQ(cookies(), "session=abc123; temp=1");
   EXPECT_EQ(cookies(header_pairs({{"Cookie", "mine=1"}})), "mine=1")
       << "the page's own Cookie header wins";
-
-  stop_shell();
-  struct stat file {};
-  ASSERT_EQ(g_stat(cookie_file().c_str(), &file), 0);
-  EXPECT_EQ(file.st_mode & 0777, 0600);
-  std::ifstream saved(cookie_file());
-  std::stringstream text;
-  text << saved.rdbuf();
-  EXPECT_NE(text.str().find("abc123"), std::string::npos);
-  EXPECT_EQ(text.str().find("temp"), std::string::npos) << "a session cookie ends with the run";
-
-  start_shell();
-  EXPECT_EQ(cookies(), "session=abc123");
 }
 
 TEST_F(HttpFacilityTest, RefusedUrlsAndUnknownIds) {
@@ -467,6 +464,30 @@ TEST_F(HttpFacilityTest, RedirectionsUpToTheLimit) {
     ASSERT_EQ(answer["ok"], true) << what << ": " << answer;
     EXPECT_EQ(answer["value"]["status"], c.status) << what;
     EXPECT_EQ(answer["value"]["url"], server_.url(c.final_path)) << what;
+  }
+}
+
+TEST_F(HttpFacilityTest, CredentialsFollowARedirectOnlyOnTheirOwnOrigin) {
+  TestServer other;
+  const json credentials = header_pairs({{"Authorization", "Bearer secret-token"},
+                                         {"Proxy-Authorization", "Basic cHJveHk="},
+                                         {"Cookie", "mine=1"}});
+  struct Case {
+    const char *what;
+    std::string target;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"same origin", server_.url("/echo"), true},
+      {"another host", other.url_on_localhost("/echo"), false},
+      {"another port", other.url("/echo"), false},
+  };
+  for (const auto &c : cases) {
+    server_.send_elsewhere_to(c.target);
+    auto request = echoed({{"url", server_.url("/elsewhere")}, {"headers", credentials}});
+    for (const char *name : {"Authorization", "Proxy-Authorization", "Cookie"}) {
+      EXPECT_EQ(header_in(request["headers"], name).has_value(), c.keeps) << c.what << ": " << name;
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 #include "app/shell_core.h"
 #include "facilities/single_instance.h"
 #include "shell_harness.h"
+#include "util/gobject_ptr.h"
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
@@ -148,6 +150,33 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
             (json{{"ok", false}, {"value", "No such file or directory"}}));
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('haptic_feedback', {ignored: 1});"),
             (json{{"ok", true}, {"value", nullptr}}));
+}
+
+// Dropping a file on the window asks the view to navigate to it; the client must stay.
+TEST_F(ShellTest, ADroppedFileDoesNotReplaceTheClient) {
+  std::string file = std::string(g_get_tmp_dir()) + "/orlune-dropped.html";
+  std::ofstream(file) << "<p>dropped</p>";
+  orlune::GCharPtr uri(g_filename_to_uri(file.c_str(), nullptr, nullptr));
+  ASSERT_TRUE(uri);
+  std::string before = webkit_web_view_get_uri(main_view());
+
+  std::vector<std::string> committed;
+  auto handler =
+      g_signal_connect(main_view(), "load-changed",
+                       G_CALLBACK(+[](WebKitWebView *view, WebKitLoadEvent event, gpointer seen) {
+                         if (event == WEBKIT_LOAD_COMMITTED) {
+                           static_cast<std::vector<std::string> *>(seen)->emplace_back(
+                               webkit_web_view_get_uri(view));
+                         }
+                       }),
+                       &committed);
+  webkit_web_view_load_uri(main_view(), uri.get());
+  spin_for(2s); // a local file would have committed long before
+  g_signal_handler_disconnect(main_view(), handler);
+  EXPECT_EQ(committed, std::vector<std::string>{});
+  EXPECT_EQ(webkit_web_view_get_uri(main_view()), before);
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app.name');")["value"], "Orlune");
+  g_remove(file.c_str());
 }
 
 // The real binary as a second start: it hands its arguments to the owner of the name and ends.

@@ -20,6 +20,7 @@ namespace {
 struct Emitted {
   std::string event;
   std::string message;
+  bool port_free = false; // whether the port could be bound again when the event was emitted
 };
 
 class Listener {
@@ -38,8 +39,9 @@ public:
           run_listener(
               std::move(socket), target,
               [this](std::string_view event, const std::string &message) {
+                bool port_free = static_cast<bool>(bind_loopback(port));
                 std::lock_guard lock(mutex_);
-                events_.push_back({std::string(event), message});
+                events_.push_back({std::string(event), message, port_free});
               },
               timings);
         });
@@ -107,6 +109,9 @@ TEST(LoopbackListener, AnswersStrayRequestsThenAcceptsTheRedirect) {
   Listener listener;
   EXPECT_EQ(round_trip(listener.port, "GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n"), kNotFound);
   EXPECT_EQ(round_trip(listener.port, "GET /callbackx?code=1 HTTP/1.1\r\n"), kNotFound);
+  // A visit to the callback path that carries no sign-in result does not end the sign-in.
+  EXPECT_EQ(round_trip(listener.port, "GET /callback HTTP/1.1\r\n\r\n"), kNotFound);
+  EXPECT_EQ(round_trip(listener.port, "GET /callback?state=xyz HTTP/1.1\r\n\r\n"), kNotFound);
   EXPECT_EQ(round_trip(listener.port, "HELLO\r\n"), kBadRequest);
   EXPECT_EQ(round_trip(listener.port, "\r\n"), kBadRequest);
   EXPECT_EQ(round_trip(listener.port, std::string(9000, 'a')), kBadRequest);
@@ -123,6 +128,7 @@ TEST(LoopbackListener, AnswersStrayRequestsThenAcceptsTheRedirect) {
   EXPECT_EQ(events[0].event, kCallbackEvent);
   EXPECT_EQ(events[0].message,
             "http://localhost:" + std::to_string(listener.port) + "/callback?code=abc&state=xyz");
+  EXPECT_TRUE(events[0].port_free) << "the port is released before the pages hear of it";
   EXPECT_EQ(connect_to(listener.port), -1) << "the port is closed after the answer";
 }
 
@@ -144,6 +150,7 @@ TEST(LoopbackListener, DeadlineEndsTheWaitAndFreesThePort) {
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].event, kErrorEvent);
   EXPECT_EQ(events[0].message, "Время ожидания входа истекло (10 мин)");
+  EXPECT_TRUE(events[0].port_free);
   EXPECT_EQ(connect_to(listener.port), -1);
   EXPECT_TRUE(bind_loopback(listener.port)) << "the port can be bound again";
 }

@@ -1,5 +1,6 @@
 // The resolved permission table and the router's check in front of every command.
 #include "bridge/command_router.h"
+#include "bridge/page_origin.h"
 #include "config/acl.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,24 @@ TEST(Glob, Patterns) {
   EXPECT_FALSE(glob_match("https://*", "http://a"));
   EXPECT_TRUE(glob_match("a*b*c", "aXXbYYc"));
   EXPECT_FALSE(glob_match("a*b*c", "aXXbYY"));
+}
+
+TEST(OwnOrigin, OnlyTheShellsOwnOriginCounts) {
+  const std::pair<const char *, bool> cases[] = {
+      {"orlune-app://localhost", true},
+      {"orlune-app://localhost/", true},
+      {"orlune-app://localhost/chat?agentId=1", true},
+      {"orlune-app://localhost?x=1", true},
+      {"orlune-app://localhost#top", true},
+      {"orlune-app://localhost.evil.example/", false},
+      {"orlune-app://localhostx/", false},
+      {"orlune-app://localhost@evil.example/", false},
+      {"orlune-app://localhost:8443/", false},
+      {"orlune-app://local/", false},
+      {"https://localhost/", false},
+      {"", false},
+  };
+  for (const auto &[uri, own] : cases) {
+    EXPECT_EQ(orlune::bridge::is_own_origin(uri), own) << uri;
+  }
 }
