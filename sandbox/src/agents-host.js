@@ -23,8 +23,44 @@ class StateTaskStore {
   }
 }
 
-/** Reading a task without historyLength gives its whole history (the library would give none). */
+/**
+ * Reading a task without historyLength gives its whole history (the library would give none).
+ * The send parameters' own `metadata` (where a client puts the chat history) does not reach the
+ * executor through the library, so it is kept here by message id for the run that message starts.
+ */
 class SandboxRequestHandler extends DefaultRequestHandler {
+  constructor(card, taskStore, executor, extendedCard) {
+    super(card, taskStore, executor, undefined, undefined, undefined, extendedCard);
+    this.sendMetadata = executor.sendMetadata;
+  }
+
+  async sendMessage(params, context) {
+    const id = this.keepSendMetadata(params);
+    try {
+      return await super.sendMessage(params, context);
+    } finally {
+      this.sendMetadata.delete(id);
+    }
+  }
+
+  async *sendMessageStream(params, context) {
+    const id = this.keepSendMetadata(params);
+    try {
+      yield* super.sendMessageStream(params, context);
+    } finally {
+      this.sendMetadata.delete(id);
+    }
+  }
+
+  keepSendMetadata(params) {
+    const id = params?.message?.messageId;
+    const metadata = params?.metadata;
+    if (typeof id === 'string' && metadata && typeof metadata === 'object' && !Array.isArray(metadata)) {
+      this.sendMetadata.set(id, metadata);
+    }
+    return id;
+  }
+
   async getTask(params, context) {
     if (params.historyLength === undefined || params.historyLength === null) {
       const task = await this.taskStore.load(params.id, context);

@@ -34,6 +34,7 @@ const options = {
   accessTokenTtl: intFromEnv('SANDBOX_ACCESS_TOKEN_TTL', 3600, 1),
   launchMs: intFromEnv('SANDBOX_LAUNCH_MS', 4000, 0),
   slowMs: intFromEnv('SANDBOX_SLOW_MS', 20000, 0),
+  regenerateWindowMs: intFromEnv('SANDBOX_REGENERATE_MS', 120000, 0),
   log: process.env.SANDBOX_LOG === '1',
 };
 

@@ -67,9 +67,10 @@ function page(list, { offset, limit }) {
 }
 
 export class Platform {
-  constructor({ stateDir, origin, launchMs }) {
+  constructor({ stateDir, origin, launchMs, regenerateWindowMs = 120_000 }) {
     this.origin = origin;
     this.launchMs = launchMs;
+    this.regenerateWindowMs = regenerateWindowMs;
     this.file = new JsonFile(join(stateDir, 'state.json'), () => ({
       version: 1,
       agents: {},
@@ -390,8 +391,10 @@ export class Platform {
   }
 
   /**
-   * Records the task of a turn: a new message anchor, or, after a regeneration was announced, one
-   * more regenerated task of that turn. A task that is already known changes nothing.
+   * Records the task of a turn: a new message anchor, or one more regenerated task of the turn a
+   * regenerate request named, when this is the report that request waits for (see
+   * answersRegeneratedTurn). Any other new task ends a waiting regeneration, and so does its expiry.
+   * A task that is already known changes nothing.
    */
   addSessionTask(id, body) {
     const session = this.getSession(id);
@@ -401,13 +404,13 @@ export class Platform {
     taskId = taskId.trim();
     const known = session.messageAnchors.some((a) => a.taskId === taskId || a.regeneratedTasksId.includes(taskId));
     if (!known) {
-      const pending = session.pendingRegeneration;
-      if (pending !== null && pending !== undefined && session.messageAnchors[pending]) {
-        session.messageAnchors[pending].regeneratedTasksId.push(taskId);
-        session.pendingRegeneration = null;
+      const pending = this.liveRegeneration(session);
+      if (pending && this.answersRegeneratedTurn(session, pending, taskId)) {
+        session.messageAnchors[pending.turn].regeneratedTasksId.push(taskId);
       } else {
         session.messageAnchors.push({ taskId, regeneratedTasksId: [] });
       }
+      session.pendingRegeneration = null;
       session.lastTaskId = taskId;
       session.updatedAt = new Date().toISOString();
       this.changed();
@@ -418,12 +421,34 @@ export class Platform {
   /** Announces that the turn whose task (first or regenerated) is taskId is answered again. */
   regenerateSessionTask(id, taskId) {
     const session = this.getSession(id);
-    const index = session.messageAnchors.findIndex((a) => a.taskId === taskId || a.regeneratedTasksId.includes(taskId));
-    if (index < 0) throw notFound(`task "${taskId}" is not a turn of session "${id}"`);
-    session.pendingRegeneration = index;
+    const turn = session.messageAnchors.findIndex((a) => a.taskId === taskId || a.regeneratedTasksId.includes(taskId));
+    if (turn < 0) throw notFound(`task "${taskId}" is not a turn of session "${id}"`);
+    session.pendingRegeneration = { turn, taskId, expiresAt: Date.now() + this.regenerateWindowMs };
     session.updatedAt = new Date().toISOString();
     this.changed();
     return this.sessionView(session);
+  }
+
+  liveRegeneration(session) {
+    const pending = session.pendingRegeneration;
+    if (!isObject(pending) || !Number.isInteger(pending.turn) || !session.messageAnchors[pending.turn]) return null;
+    return pending.expiresAt > Date.now() ? pending : null;
+  }
+
+  /**
+   * A regenerated answer is a new task of the session's agent in the chat's context that answers
+   * the same user text as the task the regenerate request named.
+   */
+  answersRegeneratedTurn(session, pending, taskId) {
+    const reported = this.getTask(session.agentId, taskId);
+    const regenerated = this.getTask(session.agentId, pending.taskId);
+    if (!reported || !regenerated || reported.contextId !== session.id) return false;
+    const question = (task) => {
+      const first = (task.history ?? []).find((m) => m.role === 'user');
+      return first ? (first.parts ?? []).filter((p) => p.kind === 'text').map((p) => p.text).join('') : undefined;
+    };
+    const asked = question(regenerated);
+    return asked !== undefined && question(reported) === asked;
   }
 
   // ---- tasks of the agents --------------------------------------------------------------------

@@ -10,7 +10,7 @@ import express from 'express';
 import { createAgentsHost } from './agents-host.js';
 import { ensureCertificates } from './certs.js';
 import { createConsoleApi } from './console-api.js';
-import { HttpError, cors, requireToken, sendError } from './http-util.js';
+import { HttpError, cors, requireOwnOrigin, requireToken, sendError } from './http-util.js';
 import { DEMO_USER, ISSUER_PATH, createIdentity } from './identity.js';
 import { Platform } from './platform.js';
 import { avatarPicture, categoryPicture } from './png.js';
@@ -47,7 +47,8 @@ function media() {
 /**
  * Starts the sandbox. Options: port (0 for any free one), stateDir, autoLogin, accessTokenTtl
  * (seconds), launchMs (time from creation to a running agent), slowMs (length of a slow agent's
- * run), log (one stderr line per request). Resolves with { origin, port, caPath, serverCertPath, close }.
+ * run), regenerateWindowMs (how long a regenerate request waits for its task), log (one stderr line
+ * per request). Resolves with { origin, port, caPath, serverCertPath, close }.
  */
 export async function startSandbox({
   port = 8443,
@@ -56,6 +57,7 @@ export async function startSandbox({
   accessTokenTtl = 3600,
   launchMs = 4000,
   slowMs = 20000,
+  regenerateWindowMs = 120_000,
   log = false,
 }) {
   stateDir = resolve(stateDir);
@@ -67,7 +69,7 @@ export async function startSandbox({
   const origin = `https://${HOST}:${actualPort}`;
 
   const identity = createIdentity({ origin, stateDir, autoLogin, accessTokenTtl });
-  const platform = new Platform({ stateDir, origin, launchMs });
+  const platform = new Platform({ stateDir, origin, launchMs, regenerateWindowMs });
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
@@ -92,7 +94,8 @@ export async function startSandbox({
   });
   app.use(identity.router);
   app.use('/orlune-media', cors, media());
-  app.use('/u-api', cors, requireToken(identity.verifyAccessToken), createConsoleApi({ platform, origin }));
+  // The console API answers no CORS: the app reaches it through the shell, never from a page.
+  app.use('/u-api', requireToken(identity.verifyAccessToken), requireOwnOrigin(origin), createConsoleApi({ platform, origin }));
   app.use('/agents', cors, createAgentsHost({ platform, verifyAccessToken: identity.verifyAccessToken, origin, slowMs }));
 
   app.use((req, res) => sendError(res, 404, `no route for ${req.method} ${req.originalUrl.split('?')[0]}`));

@@ -119,6 +119,24 @@ test('an assistant streams thinking, a tool step and a Markdown answer; the sess
   assert.deepEqual(anchors.map((a) => a.taskId), [taskId, second.taskId]);
 });
 
+test('the chat history is read from the metadata of the send parameters, not from the message', async () => {
+  const client = await clientFor(await launch('mkt-orlune-assistant', { rawEnvs: { MAX_TOKENS: '2048' }, secretEnvs: {} }));
+  const history = [
+    { role: 'user', id: 'm1', content: 'Hi' },
+    { role: 'assistant', id: 'm2', content: 'Hello' },
+  ];
+  const cases = [
+    { params: { metadata: { messageHistory: history, historyCount: 2 } }, expected: /had 2 earlier messages before this one/ },
+    { params: { metadata: { historyCount: 1 } }, expected: /had 1 earlier message before this one/ },
+    { message: { metadata: { messageHistory: history, historyCount: 2 } }, expected: /This is the first message of the chat/ },
+  ];
+  for (const { params = {}, message: extra = {}, expected } of cases) {
+    const result = await client.sendMessage({ ...message('What did we say?', extra), ...params });
+    assert.equal(result.status.state, 'completed');
+    assert.match(textOf(result.artifacts[0].parts), expected, JSON.stringify({ params, extra }));
+  }
+});
+
 test('the non-streaming agent answers message/send over HTTP+JSON', async () => {
   const agent = await launch('mkt-business-report-writer');
   const client = await clientFor(agent, ['HTTP+JSON']);
