@@ -1,6 +1,7 @@
 // What the sandbox's agents do. Each launched agent runs the behaviour of the catalogue entry it
 // came from; every run speaks A2A 0.3 events through the library's event bus.
 import { randomUUID } from 'node:crypto';
+import { REPLY_BEHAVIOURS } from './scenario-behaviours.js';
 
 class Cancelled extends Error {}
 
@@ -332,6 +333,8 @@ const BEHAVIOURS = {
     run.complete(sections.join('\n'));
   },
 };
+
+Object.assign(BEHAVIOURS, REPLY_BEHAVIOURS);
 
 export const BEHAVIOUR_NAMES = Object.keys(BEHAVIOURS);
 

@@ -32,6 +32,9 @@ export async function startSandbox(env = {}, { stateDir: reuse } = {}) {
       if (out.includes('\n')) resolve(out.slice(0, out.indexOf('\n')));
     });
     child.once('exit', (code) => reject(new Error(`sandbox exited with ${code}: ${stderr}`)));
+  }).catch((err) => {
+    if (!reuse) rmSync(stateDir, { recursive: true, force: true });
+    throw err;
   });
   const match = /^Sandbox ready at (https:\/\/127\.0\.0\.1:(\d+)) \(CA: (.+)\)$/.exec(line);
   if (!match) throw new Error(`unexpected ready line: ${line}`);
