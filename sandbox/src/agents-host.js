@@ -6,6 +6,7 @@ import { DefaultRequestHandler, A2AError } from '@a2a-js/sdk/server';
 import { agentCardHandler, jsonRpcHandler, restHandler } from '@a2a-js/sdk/server/express';
 import { SandboxExecutor } from './behaviours.js';
 import { BLOCKING_ONLY } from './scenario-behaviours.js';
+import { applyPartExtras, keepPartExtras, recordRestResult, restRequestExtras } from './rest-parts.js';
 import { requireToken, sendError } from './http-util.js';
 
 /** Tasks of one agent, kept in the platform's state file (without their history when asked to). */
@@ -32,6 +33,7 @@ const SERVING_STATUSES = [null, 'AGENT_STATUS_RUNNING', 'AGENT_STATUS_COOLED'];
  * Reading a task without historyLength gives its whole history (the library would give none).
  * The send parameters' own `metadata` (where a client puts the chat history) does not reach the
  * executor through the library, so it is kept here by message id for the run that message starts.
+ * Results and events are also recorded for the HTTP+JSON answers (see rest-parts.js).
  */
 class SandboxRequestHandler extends DefaultRequestHandler {
   constructor(card, taskStore, executor, extendedCard) {
@@ -42,7 +44,9 @@ class SandboxRequestHandler extends DefaultRequestHandler {
   async sendMessage(params, context) {
     const id = this.keepSendMetadata(params);
     try {
-      return await super.sendMessage(params, context);
+      const result = await super.sendMessage(params, context);
+      recordRestResult(result);
+      return result;
     } finally {
       this.sendMetadata.delete(id);
     }
@@ -51,13 +55,30 @@ class SandboxRequestHandler extends DefaultRequestHandler {
   async *sendMessageStream(params, context) {
     const id = this.keepSendMetadata(params);
     try {
-      yield* super.sendMessageStream(params, context);
+      for await (const event of super.sendMessageStream(params, context)) {
+        recordRestResult(event);
+        yield event;
+      }
     } finally {
       this.sendMetadata.delete(id);
     }
   }
 
+  async *resubscribe(params, context) {
+    for await (const event of super.resubscribe(params, context)) {
+      recordRestResult(event);
+      yield event;
+    }
+  }
+
+  async cancelTask(params, context) {
+    const task = await super.cancelTask(params, context);
+    recordRestResult(task);
+    return task;
+  }
+
   keepSendMetadata(params) {
+    applyPartExtras(params?.message, restRequestExtras());
     const id = params?.message?.messageId;
     const metadata = params?.metadata;
     if (typeof id === 'string' && metadata && typeof metadata === 'object' && !Array.isArray(metadata)) {
@@ -67,12 +88,15 @@ class SandboxRequestHandler extends DefaultRequestHandler {
   }
 
   async getTask(params, context) {
+    let task;
     if (params.historyLength === undefined || params.historyLength === null) {
-      const task = await this.taskStore.load(params.id, context);
+      task = await this.taskStore.load(params.id, context);
       if (!task) throw A2AError.taskNotFound(params.id);
-      return task;
+    } else {
+      task = await super.getTask(params, context);
     }
-    return super.getTask(params, context);
+    recordRestResult(task);
+    return task;
   }
 }
 
@@ -166,7 +190,7 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, 
     const cardRoute = agentCardHandler({ agentCardProvider: async () => publicCard });
     router.use('/.well-known/agent.json', cardRoute);
     router.use('/.well-known/agent-card.json', cardRoute);
-    const rest = restHandler({ requestHandler, userBuilder });
+    const rest = keepPartExtras(restHandler({ requestHandler, userBuilder }));
     const rpc = jsonRpcHandler({ requestHandler, userBuilder });
     // Bodies are read here, before the library's own parser (which stops at 100 kB, too small for
     // attachments); a malformed body is answered in the error form of the binding it was sent to.
