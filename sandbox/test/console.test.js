@@ -77,6 +77,8 @@ test('home page, catalogue and secrets have the shapes the client reads', async 
   const firstPage = (await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?offset=0&limit=5&name=`)).body;
   assert.equal(firstPage.data.length, 5);
   const rest = (await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?offset=5&limit=5`)).body;
+  assert.equal(firstPage.total, 8, 'without scenarios the catalogue is the demo one');
+  assert.equal((await api(sandbox, token, 'GET', `${agents()}/agents`)).body.total, 0, 'and no agent is seeded');
   assert.equal(firstPage.data.length + rest.data.length, firstPage.total);
   assert.deepEqual((await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?name=analyst`)).body.data.map((e) => e.name), ['data-analyst']);
 
