@@ -77,6 +77,21 @@ describe('sign-in against the sandbox platform', () => {
     ]);
     assert.equal(home.ok, true, home.error);
     assert.equal(home.value.status, 200);
-    assert.equal(typeof JSON.parse(home.value.text).last_project_id, 'string');
+    const project = JSON.parse(home.value.text).last_project_id;
+    assert.equal(typeof project, 'string');
+
+    // A changing request passes the platform's Origin rule only with the API's own origin, which
+    // the facility sends when the page gives it; left to itself it sends the page's origin.
+    const bearer = ['Authorization', `Bearer ${result.value.accessToken}`];
+    const unknownSession = `${sandbox.origin}/u-api/ai-agents/v1/${project}/orlune/sessions/no-such-session`;
+    const withApiOrigin = await shell.session.executeAsync(SHELL_FETCH, [
+      unknownSession,
+      [bearer, ['Origin', sandbox.origin], ['Referer', `${sandbox.origin}/`]],
+      'DELETE',
+    ]);
+    assert.equal(withApiOrigin.ok, true, withApiOrigin.error);
+    assert.equal(withApiOrigin.value.status, 404, withApiOrigin.value.text);
+    const withPageOrigin = await shell.session.executeAsync(SHELL_FETCH, [unknownSession, [bearer], 'DELETE']);
+    assert.equal(withPageOrigin.value.status, 403, withPageOrigin.value.text);
   });
 });

@@ -5,13 +5,16 @@ import express from 'express';
 import { DefaultRequestHandler, A2AError } from '@a2a-js/sdk/server';
 import { agentCardHandler, jsonRpcHandler, restHandler } from '@a2a-js/sdk/server/express';
 import { SandboxExecutor } from './behaviours.js';
+import { BLOCKING_ONLY } from './scenario-behaviours.js';
+import { applyPartExtras, keepPartExtras, recordRestResult, restRequestExtras } from './rest-parts.js';
 import { requireToken, sendError } from './http-util.js';
 
-/** Tasks of one agent, kept in the platform's state file. */
+/** Tasks of one agent, kept in the platform's state file (without their history when asked to). */
 class StateTaskStore {
-  constructor(platform, agentId) {
+  constructor(platform, agentId, { keepHistory = true } = {}) {
     this.platform = platform;
     this.agentId = agentId;
+    this.keepHistory = keepHistory;
   }
 
   async load(taskId) {
@@ -19,19 +22,81 @@ class StateTaskStore {
   }
 
   async save(task) {
-    this.platform.putTask(this.agentId, task);
+    this.platform.putTask(this.agentId, this.keepHistory ? task : { ...task, history: [] });
   }
 }
 
-/** Reading a task without historyLength gives its whole history (the library would give none). */
+/** Statuses whose agents answer: the ready ones, and a record without a status. */
+const SERVING_STATUSES = [null, 'AGENT_STATUS_RUNNING', 'AGENT_STATUS_COOLED'];
+
+/**
+ * Reading a task without historyLength gives its whole history (the library would give none).
+ * The send parameters' own `metadata` (where a client puts the chat history) does not reach the
+ * executor through the library, so it is kept here by message id for the run that message starts.
+ * Results and events are also recorded for the HTTP+JSON answers (see rest-parts.js).
+ */
 class SandboxRequestHandler extends DefaultRequestHandler {
-  async getTask(params, context) {
-    if (params.historyLength === undefined || params.historyLength === null) {
-      const task = await this.taskStore.load(params.id, context);
-      if (!task) throw A2AError.taskNotFound(params.id);
-      return task;
+  constructor(card, taskStore, executor, extendedCard) {
+    super(card, taskStore, executor, undefined, undefined, undefined, extendedCard);
+    this.sendMetadata = executor.sendMetadata;
+  }
+
+  async sendMessage(params, context) {
+    const id = this.keepSendMetadata(params);
+    try {
+      const result = await super.sendMessage(params, context);
+      recordRestResult(result);
+      return result;
+    } finally {
+      this.sendMetadata.delete(id);
     }
-    return super.getTask(params, context);
+  }
+
+  async *sendMessageStream(params, context) {
+    const id = this.keepSendMetadata(params);
+    try {
+      for await (const event of super.sendMessageStream(params, context)) {
+        recordRestResult(event);
+        yield event;
+      }
+    } finally {
+      this.sendMetadata.delete(id);
+    }
+  }
+
+  async *resubscribe(params, context) {
+    for await (const event of super.resubscribe(params, context)) {
+      recordRestResult(event);
+      yield event;
+    }
+  }
+
+  async cancelTask(params, context) {
+    const task = await super.cancelTask(params, context);
+    recordRestResult(task);
+    return task;
+  }
+
+  keepSendMetadata(params) {
+    applyPartExtras(params?.message, restRequestExtras());
+    const id = params?.message?.messageId;
+    const metadata = params?.metadata;
+    if (typeof id === 'string' && metadata && typeof metadata === 'object' && !Array.isArray(metadata)) {
+      this.sendMetadata.set(id, metadata);
+    }
+    return id;
+  }
+
+  async getTask(params, context) {
+    let task;
+    if (params.historyLength === undefined || params.historyLength === null) {
+      task = await this.taskStore.load(params.id, context);
+      if (!task) throw A2AError.taskNotFound(params.id);
+    } else {
+      task = await super.getTask(params, context);
+    }
+    recordRestResult(task);
+    return task;
   }
 }
 
@@ -43,31 +108,62 @@ const SKILLS = {
   slow: { name: 'Research', description: 'Researches a topic at length.', tags: ['research'] },
 };
 
-function agentCard(agent, entry, publicUrl, origin) {
+const scenarioSkill = (behaviour) => ({ name: behaviour, description: `Plays the sandbox scenario "${behaviour}".`, tags: ['scenario'] });
+
+/**
+ * The agent's card. Scenarios change where it points: HTTP+JSON first ("card-http-json"), an
+ * internal host that clients must replace by the public address ("card-internal-host").
+ */
+function agentCard(agent, entry, publicUrl, origin, scenarios) {
   const behaviour = entry.behaviour;
+  const endpoint = scenarios.has('card-internal-host') ? `https://a2a.internal.sandbox.example/agents/${agent.id}` : publicUrl;
+  const httpJsonFirst = scenarios.has('card-http-json');
+  const interfaces = [
+    { url: endpoint, transport: 'JSONRPC' },
+    { url: endpoint, transport: 'HTTP+JSON' },
+  ];
   return {
     protocolVersion: '0.3.0',
     name: agent.name,
     description: agent.description || entry.previewDescription,
-    url: publicUrl,
-    preferredTransport: 'JSONRPC',
-    additionalInterfaces: [
-      { url: publicUrl, transport: 'JSONRPC' },
-      { url: publicUrl, transport: 'HTTP+JSON' },
-    ],
+    url: endpoint,
+    preferredTransport: httpJsonFirst ? 'HTTP+JSON' : 'JSONRPC',
+    additionalInterfaces: httpJsonFirst ? interfaces.reverse() : interfaces,
     version: '1.0.0',
     provider: { organization: 'Orlune sandbox', url: origin },
-    capabilities: { streaming: behaviour !== 'no-streaming', pushNotifications: false, stateTransitionHistory: true },
+    capabilities: { streaming: !BLOCKING_ONLY.has(behaviour), pushNotifications: false, stateTransitionHistory: true },
     securitySchemes: { bearer: { type: 'http', scheme: 'bearer', description: 'Access token of the identity service' } },
     security: [{ bearer: [] }],
     defaultInputModes: ['text/plain', 'image/*', 'application/octet-stream'],
     defaultOutputModes: ['text/plain', 'text/markdown'],
-    skills: [{ id: behaviour, ...SKILLS[behaviour], examples: ['Hello!'] }],
+    skills: [{ id: behaviour, ...(SKILLS[behaviour] ?? scenarioSkill(behaviour)), examples: ['Hello!'] }],
     supportsAuthenticatedExtendedCard: false,
   };
 }
 
-export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs }) {
+/**
+ * "card-extended": the card at the well-known path is a reduced public one (no streaming, one
+ * skill less) that points to the extended card, which the agent gives to a signed-in caller
+ * through agent/getAuthenticatedExtendedCard and GET /v1/card.
+ */
+function cardPair(card, scenarios) {
+  if (!scenarios.has('card-extended')) return { publicCard: card, extendedCard: undefined };
+  const extendedCard = {
+    ...card,
+    description: `${card.description} (extended card)`,
+    skills: [...card.skills, { id: 'extended-only', name: 'Signed-in extras', description: 'Listed on the extended card only.', tags: ['extended'], examples: [] }],
+    supportsAuthenticatedExtendedCard: true,
+  };
+  const publicCard = {
+    ...card,
+    description: `${card.description} (public card; the extended card has more)`,
+    capabilities: { ...card.capabilities, streaming: false },
+    supportsAuthenticatedExtendedCard: true,
+  };
+  return { publicCard, extendedCard };
+}
+
+export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, scenarios = new Set() }) {
   const hosts = new Map();
 
   platform.onAgentDeleted((agentId) => {
@@ -79,20 +175,22 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs }
     let host = hosts.get(agent.id);
     if (host) return host;
     const entry = platform.catalogEntryOf(agent);
-    const card = agentCard(agent, entry, platform.publicUrl(agent.id), origin);
+    const { publicCard, extendedCard } = cardPair(agentCard(agent, entry, platform.publicUrl(agent.id), origin, scenarios), scenarios);
     const executor = new SandboxExecutor({
       behaviour: entry.behaviour,
       artifactMode: entry.artifactMode ?? 'cumulative',
       agentName: entry.labelName || agent.name,
       slowMs,
     });
-    const requestHandler = new SandboxRequestHandler(card, new StateTaskStore(platform, agent.id), executor);
+    const store = new StateTaskStore(platform, agent.id, { keepHistory: entry.behaviour !== 'reply-empty-history' });
+    // The library checks capabilities against its own card: with an extended card, that is the one.
+    const requestHandler = new SandboxRequestHandler(extendedCard ?? publicCard, store, executor, extendedCard && (async () => extendedCard));
     const userBuilder = async (req) => ({ isAuthenticated: true, userName: req.identity.accountId });
     const router = express.Router();
-    const cardRoute = agentCardHandler({ agentCardProvider: async () => card });
+    const cardRoute = agentCardHandler({ agentCardProvider: async () => publicCard });
     router.use('/.well-known/agent.json', cardRoute);
     router.use('/.well-known/agent-card.json', cardRoute);
-    const rest = restHandler({ requestHandler, userBuilder });
+    const rest = keepPartExtras(restHandler({ requestHandler, userBuilder }));
     const rpc = jsonRpcHandler({ requestHandler, userBuilder });
     // Bodies are read here, before the library's own parser (which stops at 100 kB, too small for
     // attachments); a malformed body is answered in the error form of the binding it was sent to.
@@ -131,7 +229,7 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs }
     const agent = platform.findAgent(req.params.agentId);
     if (!agent) return sendError(res, 404, `agent "${req.params.agentId}" not found`);
     const status = platform.agentStatus(agent);
-    if (status !== 'AGENT_STATUS_RUNNING') return sendError(res, 503, `agent is not running yet (${status})`);
+    if (!SERVING_STATUSES.includes(status)) return sendError(res, 503, `agent is not running (${status})`);
     hostFor(agent).router(req, res, next);
   });
   return router;

@@ -1,6 +1,7 @@
 // What the sandbox's agents do. Each launched agent runs the behaviour of the catalogue entry it
 // came from; every run speaks A2A 0.3 events through the library's event bus.
 import { randomUUID } from 'node:crypto';
+import { REPLY_BEHAVIOURS } from './scenario-behaviours.js';
 
 class Cancelled extends Error {}
 
@@ -8,10 +9,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** One execution of a task: the helpers a behaviour uses to publish its events. */
 class Run {
-  constructor(ctx, bus, flags) {
+  constructor(ctx, bus, flags, sendMetadata) {
     this.ctx = ctx;
     this.bus = bus;
     this.flags = flags;
+    this.sendMetadata = sendMetadata;
     this.taskId = ctx.taskId;
     this.contextId = ctx.contextId;
   }
@@ -33,8 +35,9 @@ class Run {
     return (this.ctx.userMessage.parts ?? []).filter((p) => p.kind === 'file' && p.file);
   }
 
+  /** The chat history travels in the send parameters' metadata, never in the message's own. */
   get earlierMessages() {
-    const meta = this.ctx.userMessage.metadata;
+    const meta = this.sendMetadata;
     if (Array.isArray(meta?.messageHistory)) return meta.messageHistory.length;
     return Number.isInteger(meta?.historyCount) ? meta.historyCount : 0;
   }
@@ -331,6 +334,8 @@ const BEHAVIOURS = {
   },
 };
 
+Object.assign(BEHAVIOURS, REPLY_BEHAVIOURS);
+
 export const BEHAVIOUR_NAMES = Object.keys(BEHAVIOURS);
 
 /** The library's AgentExecutor for one agent. */
@@ -338,12 +343,14 @@ export class SandboxExecutor {
   constructor(options) {
     this.options = options;
     this.running = new Map();
+    /** Send parameters' metadata by message id, filled by the request handler. */
+    this.sendMetadata = new Map();
   }
 
   async execute(ctx, bus) {
     const flags = { cancelled: false, contextId: ctx.contextId };
     this.running.set(ctx.taskId, flags);
-    const run = new Run(ctx, bus, flags);
+    const run = new Run(ctx, bus, flags, this.sendMetadata.get(ctx.userMessage.messageId));
     try {
       await BEHAVIOURS[this.options.behaviour](run, this.options);
     } catch (err) {

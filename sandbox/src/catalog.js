@@ -196,8 +196,51 @@ export const CATALOG = [
   },
 ];
 
-export function catalogEntry(id) {
-  return CATALOG.find((entry) => entry.id === id);
+const CATEGORIES = ['business', 'chat', 'data', 'development', 'infrastructure', 'integrations'];
+
+/** Entries the "catalogue-pages" scenario adds, so that the catalogue spans three pages of 12. */
+function sampleEntries() {
+  return Array.from({ length: 26 }, (_, i) => {
+    const n = String(i + 1).padStart(2, '0');
+    return {
+      id: `mkt-sample-${n}`,
+      name: `sample-agent-${n}`,
+      labelName: `Sample agent ${n}`,
+      previewDescription: `Sample entry ${n} of a long catalogue; answers like the Orlune Assistant.`,
+      behaviour: 'assistant',
+      artifactMode: 'cumulative',
+      category: CATEGORIES[i % CATEGORIES.length],
+      recommendedSystemPrompt: '',
+      exposedPorts: [],
+      mcpServers: [],
+    };
+  });
+}
+
+/** The catalogue entry behind each agent that a reply scenario seeds (behaviour = scenario word). */
+function replyEntry(name, summary) {
+  return {
+    id: `mkt-${name}`,
+    name,
+    labelName: `Scenario: ${name.replace(/^reply-/, '').replace(/-/g, ' ')}`,
+    previewDescription: `Sandbox scenario: ${summary}.`,
+    behaviour: name,
+    artifactMode: 'cumulative',
+    category: 'chat',
+    recommendedSystemPrompt: '',
+    exposedPorts: [],
+    mcpServers: [],
+  };
+}
+
+/** The catalogue of a sandbox run: the demo entries, plus the entries its scenarios ask for. */
+export function catalogFor(scenarios, summaries) {
+  const entries = [...CATALOG];
+  if (scenarios.has('catalogue-pages')) entries.push(...sampleEntries());
+  for (const name of scenarios) {
+    if (name.startsWith('reply-')) entries.push(replyEntry(name, summaries[name]));
+  }
+  return entries;
 }
 
 function clone(value) {

@@ -1,32 +1,59 @@
 // The console API under "/u-api": the home page of the bff-console service, the agents service
 // (agents, marketplace, MCP servers, chat sessions) and the secrets service.
 import express from 'express';
-import { CUSTOMER_ID, PLATFORM, PROJECT_ID, SECRETS, catalogDetail, catalogEntry, catalogSummary } from './catalog.js';
+import { CUSTOMER_ID, PLATFORM, PROJECT_ID, SECRETS, catalogDetail, catalogSummary } from './catalog.js';
 import { DEMO_USER } from './identity.js';
 import { handler, intParam, jsonBody, notFound, pageParams, queryOf, requireObjectBody, badRequest } from './http-util.js';
 
 const SECRETS_CREATED_AT = '2025-01-15T09:30:00.000Z';
 
-export function createConsoleApi({ platform, origin }) {
+const camelKey = (key) => key.replace(/_([a-z0-9])/gi, (_m, c) => c.toUpperCase());
+
+function camelCaseKeys(value) {
+  if (Array.isArray(value)) return value.map(camelCaseKeys);
+  if (value === null || typeof value !== 'object') return value;
+  return Object.fromEntries(Object.entries(value).map(([k, v]) => [camelKey(k), camelCaseKeys(v)]));
+}
+
+function homePage() {
+  return {
+    last_project_id: PROJECT_ID,
+    last_customer_id: CUSTOMER_ID,
+    last_platform: PLATFORM,
+    user: {
+      user_id: DEMO_USER.sub,
+      display_name: DEMO_USER.name,
+      email: DEMO_USER.email,
+    },
+    projects: [{ project_id: PROJECT_ID, customer_id: CUSTOMER_ID, display_name: 'Sandbox project', platform: PLATFORM }],
+  };
+}
+
+/** The home page as the scenarios want it: an HTML page, a list, no project, camelCase keys. */
+function sendHomePage(res, scenarios) {
+  const home = homePage();
+  if (scenarios.has('home-html')) {
+    res.type('html').send('<!DOCTYPE html>\n<html lang="en"><head><title>Console</title></head><body><div id="root"></div></body></html>\n');
+  } else if (scenarios.has('home-list')) {
+    res.json([home]);
+  } else if (scenarios.has('home-no-project')) {
+    const { last_project_id: _dropped, ...rest } = home;
+    res.json(rest);
+  } else if (scenarios.has('home-camel-case')) {
+    res.json(camelCaseKeys(home));
+  } else {
+    res.json(home);
+  }
+}
+
+export function createConsoleApi({ platform, origin, scenarios = new Set() }) {
   const api = express.Router();
   api.use(jsonBody());
 
   // ---- bff-console ---------------------------------------------------------------------------
   api.get(
     '/bff-console/v1/me/home-page',
-    handler((_req, res) => {
-      res.json({
-        last_project_id: PROJECT_ID,
-        last_customer_id: CUSTOMER_ID,
-        last_platform: PLATFORM,
-        user: {
-          user_id: DEMO_USER.sub,
-          display_name: DEMO_USER.name,
-          email: DEMO_USER.email,
-        },
-        projects: [{ project_id: PROJECT_ID, customer_id: CUSTOMER_ID, display_name: 'Sandbox project', platform: PLATFORM }],
-      });
-    }),
+    handler((_req, res) => sendHomePage(res, scenarios)),
   );
 
   // ---- agents service ------------------------------------------------------------------------
@@ -45,7 +72,10 @@ export function createConsoleApi({ platform, origin }) {
     handler((req, res) => {
       const query = queryOf(req);
       const statuses = query.getAll('statuses').flatMap((s) => s.split(',')).map((s) => s.trim()).filter(Boolean);
-      res.json(platform.listAgents({ ...pageParams(query), search: query.get('search') ?? '', statuses }));
+      const listed = platform.listAgents({ ...pageParams(query), search: query.get('search') ?? '', statuses });
+      if (scenarios.has('agents-empty-200')) return res.status(200).end();
+      if (scenarios.has('agents-text-200')) return res.type('text').send('OK: agents service is warming up');
+      res.json(listed);
     }),
   );
 
@@ -84,7 +114,7 @@ export function createConsoleApi({ platform, origin }) {
   agents.get(
     '/marketplace/agents/:id',
     handler((req, res) => {
-      const entry = catalogEntry(req.params.id);
+      const entry = platform.catalogEntry(req.params.id);
       if (!entry) throw notFound(`marketplace agent "${req.params.id}" not found`);
       res.json({ predefinedAgent: catalogDetail(entry, origin) });
     }),

@@ -1,8 +1,8 @@
 // Shared pieces of the sandbox's HTTP surface: the JSON error model, CORS for the app's page
-// origins, bearer-token checks and query parsing.
+// origins, the same-origin rule of changing console requests, bearer-token checks and query parsing.
 import express from 'express';
 
-/** Page origins that may call the console API, the agents and the media host from a page. */
+/** Page origins that may call the agents and the media host from a page (the console API allows none). */
 export const PAGE_ORIGINS = ['orlune-app://localhost', 'http://127.0.0.1:1420', 'http://localhost:1420'];
 
 const GRPC_CODES = { 400: 3, 401: 16, 403: 7, 404: 5, 409: 6, 413: 3, 500: 13, 503: 14 };
@@ -41,6 +41,27 @@ export function cors(req, res, next) {
     return;
   }
   next();
+}
+
+const CHANGING_METHODS = new Set(['POST', 'PUT', 'PATCH', 'DELETE']);
+
+/**
+ * The console API takes changing requests only with the Origin of its own origin, as the platform
+ * does: a page's fetch cannot send that header, so such calls must travel through the shell.
+ */
+export function requireOwnOrigin(ownOrigin) {
+  return (req, res, next) => {
+    if (!CHANGING_METHODS.has(req.method)) return next();
+    const origin = req.headers.origin;
+    if (origin === ownOrigin) return next();
+    sendError(
+      res,
+      403,
+      origin === undefined
+        ? `${req.method} needs the Origin header ${ownOrigin}`
+        : `${req.method} from origin "${origin}" is not allowed; the Origin must be ${ownOrigin}`,
+    );
+  };
 }
 
 /** Rejects requests without a live access token of the identity service with 401. */

@@ -57,11 +57,42 @@ function loadKeys(stateDir) {
   return keys;
 }
 
+const unavailable = (res, scenario) =>
+  res.status(503).json({ error: 'temporarily_unavailable', error_description: `The identity service is unavailable (sandbox scenario ${scenario}).` });
+
+/**
+ * The token endpoint's scenarios: "token-5xx" answers every request with 503, "refresh-5xx" every
+ * refresh, and "refresh-revoked" revokes the grant of a refresh token when it is presented, so the
+ * library answers invalid_grant and the grant's access tokens stop working too.
+ */
+function tokenScenarios(provider, scenarios) {
+  if (scenarios.has('token-5xx')) return (_req, res) => unavailable(res, 'token-5xx');
+  if (!scenarios.has('refresh-5xx') && !scenarios.has('refresh-revoked')) return (_req, _res, next) => next();
+  // The library reads a body parsed here from req.body (it warns once that it did).
+  const parse = express.urlencoded({ extended: false, limit: '16kb' });
+  return (req, res, next) =>
+    parse(req, res, async (err) => {
+      if (err) return next(err);
+      if (req.body?.grant_type !== 'refresh_token') return next();
+      if (scenarios.has('refresh-5xx')) return unavailable(res, 'refresh-5xx');
+      try {
+        const refreshToken = await provider.RefreshToken.find(String(req.body.refresh_token ?? ''), { ignoreExpiration: true });
+        if (refreshToken) {
+          await (await provider.Grant.find(refreshToken.grantId))?.destroy();
+          await refreshToken.destroy();
+        }
+        next();
+      } catch (error) {
+        next(error);
+      }
+    });
+}
+
 /**
  * Builds the identity service for the given origin ("https://127.0.0.1:<port>").
  * Returns the express router to mount at the root, `verifyAccessToken` and `close`.
  */
-export function createIdentity({ origin, stateDir, autoLogin, accessTokenTtl }) {
+export function createIdentity({ origin, stateDir, autoLogin, accessTokenTtl, scenarios = new Set() }) {
   const issuer = `${origin}${ISSUER_PATH}`;
   const keys = loadKeys(stateDir);
   const store = createIdentityStore(join(stateDir, 'identity.json'));
@@ -237,6 +268,7 @@ ${error ? `<p class="error">${html(error)}</p>` : ''}
     next();
   });
 
+  router.post(`${ISSUER_PATH}/token`, tokenScenarios(provider, scenarios));
   router.use(ISSUER_PATH, provider.callback());
 
   async function verifyAccessToken(token) {

@@ -12,6 +12,7 @@ console.info = console.error;
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { startSandbox, ISSUER_PATH } = await import('./server.js');
+const { parseScenarios } = await import('./scenarios.js');
 
 function fail(message) {
   console.error(`sandbox: ${message}`);
@@ -27,6 +28,12 @@ function intFromEnv(name, fallback, min) {
 
 const port = intFromEnv('SANDBOX_PORT', 8443, 0);
 if (port > 65535) fail('SANDBOX_PORT must be at most 65535');
+let scenarios;
+try {
+  scenarios = parseScenarios(process.env.SANDBOX_SCENARIOS);
+} catch (err) {
+  fail(`SANDBOX_SCENARIOS: ${err.message}`);
+}
 const options = {
   port,
   stateDir: resolve(process.env.SANDBOX_STATE_DIR || join(here, '..', '.state')),
@@ -34,7 +41,9 @@ const options = {
   accessTokenTtl: intFromEnv('SANDBOX_ACCESS_TOKEN_TTL', 3600, 1),
   launchMs: intFromEnv('SANDBOX_LAUNCH_MS', 4000, 0),
   slowMs: intFromEnv('SANDBOX_SLOW_MS', 20000, 0),
+  regenerateWindowMs: intFromEnv('SANDBOX_REGENERATE_MS', 120000, 0),
   log: process.env.SANDBOX_LOG === '1',
+  scenarios,
 };
 
 let sandbox;

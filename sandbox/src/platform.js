@@ -3,7 +3,7 @@
 // Everything lives in one JSON file of the state folder.
 import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
-import { CATALOG, PROJECT_ID, SECRETS, catalogEntry } from './catalog.js';
+import { CATALOG, PROJECT_ID, SECRETS } from './catalog.js';
 import { badRequest, notFound } from './http-util.js';
 import { JsonFile } from './json-file.js';
 
@@ -62,14 +62,52 @@ function checkRequired(declared, given, field) {
   }
 }
 
+/** The task ids of a stored anchor, which a seeded chat may keep as a string, a number or a snake_case object. */
+function anchorTasks(anchor) {
+  if (typeof anchor === 'string' || typeof anchor === 'number') return { taskId: String(anchor), regenerated: [] };
+  if (!isObject(anchor)) return { taskId: '', regenerated: [] };
+  const regenerated = anchor.regeneratedTasksId ?? anchor.regenerated_tasks_id ?? [];
+  return { taskId: String(anchor.taskId ?? anchor.task_id ?? ''), regenerated: Array.isArray(regenerated) ? regenerated.map(String) : [] };
+}
+
+const anchorHas = (anchor, taskId) => {
+  const { taskId: first, regenerated } = anchorTasks(anchor);
+  return first === taskId || regenerated.includes(taskId);
+};
+
+/** A chat that names its only turn by lastTaskId (no anchors) gets that turn as its first anchor once it changes. */
+function promoteLastTask(session) {
+  if (session.messageAnchors.length === 0 && session.lastTaskId) {
+    session.messageAnchors.push({ taskId: session.lastTaskId, regeneratedTasksId: [] });
+  }
+}
+
+/** A list entry of the "entries-without-id" scenario: everything a record has except its id. */
+const AGENT_WITHOUT_ID = {
+  name: 'entry-without-id',
+  description: 'A list entry that the service sent without an id',
+  status: 'AGENT_STATUS_RUNNING',
+  mcpServers: [],
+};
+const CATALOG_ENTRY_WITHOUT_ID = {
+  name: 'entry-without-id',
+  labelName: 'Entry without an id',
+  previewDescription: 'A catalogue entry that the service sent without an id',
+  category: 'chat',
+  mcpServers: [],
+};
+
 function page(list, { offset, limit }) {
   return { items: list.slice(offset, offset + limit), total: list.length };
 }
 
 export class Platform {
-  constructor({ stateDir, origin, launchMs }) {
+  constructor({ stateDir, origin, launchMs, regenerateWindowMs = 120_000, scenarios = new Set(), catalog = CATALOG }) {
     this.origin = origin;
+    this.scenarios = scenarios;
+    this.catalog = catalog;
     this.launchMs = launchMs;
+    this.regenerateWindowMs = regenerateWindowMs;
     this.file = new JsonFile(join(stateDir, 'state.json'), () => ({
       version: 1,
       agents: {},
@@ -118,14 +156,21 @@ export class Platform {
 
   // ---- agents -------------------------------------------------------------------------------
 
-  /** Status from the time since creation: ON_CREATION, then ON_LAUNCHING, then RUNNING. */
+  /**
+   * Status from the time since creation: ON_CREATION, then ON_LAUNCHING, then RUNNING; after a
+   * delete of the "agent-deletion" scenario ON_DELETION, then DELETED. A seeded agent keeps the
+   * status it was given; null stands for a record without a status.
+   */
   agentStatus(agent, now = Date.now()) {
+    if (agent.deletedAt) return now - Date.parse(agent.deletedAt) >= this.launchMs ? 'AGENT_STATUS_DELETED' : 'AGENT_STATUS_ON_DELETION';
+    if (Object.hasOwn(agent, 'fixedStatus')) return agent.fixedStatus;
     const age = now - Date.parse(agent.createdAt);
     if (age >= this.launchMs) return 'AGENT_STATUS_RUNNING';
     return age < this.launchMs * 0.3 ? 'AGENT_STATUS_ON_CREATION' : 'AGENT_STATUS_ON_LAUNCHING';
   }
 
   mcpStatus(mcp, now = Date.now()) {
+    if (mcp.finalStatus === null) return null;
     const age = now - Date.parse(mcp.createdAt);
     if (age >= this.launchMs * 0.75) return mcp.finalStatus;
     return age < this.launchMs * 0.25 ? 'MCP_SERVER_STATUS_ON_RESOURCE_ALLOCATION' : 'MCP_SERVER_STATUS_ON_LAUNCHING';
@@ -135,19 +180,32 @@ export class Platform {
     return `${this.origin}/agents/${agentId}`;
   }
 
+  /** The publicUrl a record shows: the agent's address, or a seeded variant of it ("agent-urls"). */
+  shownPublicUrl(agent) {
+    const url = this.publicUrl(agent.id);
+    if (agent.urlForm === 'blank') return '';
+    if (agent.urlForm === 'query') return `${url}?tenant=sandbox`;
+    if (agent.urlForm === 'slash') return `${url}/`;
+    return url;
+  }
+
   agentView(agent) {
     const now = Date.now();
+    const status = this.agentStatus(agent, now);
     return {
       id: agent.id,
       name: agent.name,
       description: agent.description,
       projectId: agent.projectId,
-      publicUrl: this.publicUrl(agent.id),
-      status: this.agentStatus(agent, now),
+      publicUrl: this.shownPublicUrl(agent),
+      ...(status === null ? {} : { status }),
       mcpServers: agent.mcpServerIds
         .map((id) => this.data.mcpServers[id])
         .filter(Boolean)
-        .map((mcp) => ({ mcpServerId: mcp.id, name: mcp.name, status: this.mcpStatus(mcp, now) })),
+        .map((mcp) => {
+          const mcpStatus = this.mcpStatus(mcp, now);
+          return { mcpServerId: mcp.id, name: mcp.name, ...(mcpStatus === null ? {} : { status: mcpStatus }) };
+        }),
       options: structuredClone(agent.options),
       instanceTypeId: agent.instanceTypeId,
       exportedPorts: structuredClone(agent.exportedPorts),
@@ -168,8 +226,12 @@ export class Platform {
     return agent;
   }
 
+  catalogEntry(id) {
+    return this.catalog.find((entry) => entry.id === id);
+  }
+
   catalogEntryOf(agent) {
-    return catalogEntry(agent.imageSource?.marketplaceAgentId);
+    return this.catalogEntry(agent.imageSource?.marketplaceAgentId);
   }
 
   listAgents({ offset, limit, search, statuses }) {
@@ -177,10 +239,12 @@ export class Platform {
     const now = Date.now();
     const list = Object.values(this.data.agents)
       .filter((a) => !needle || a.name.toLowerCase().includes(needle) || a.description.toLowerCase().includes(needle))
-      .filter((a) => statuses.length === 0 || statuses.includes(this.agentStatus(a, now)))
-      .sort((a, b) => b.createdAt.localeCompare(a.createdAt) || a.id.localeCompare(b.id));
-    const { items, total } = page(list, { offset, limit });
-    return { data: items.map((a) => this.agentView(a)), total };
+      // A record without a status counts as ready, so a filter by the active statuses keeps it.
+      .filter((a) => statuses.length === 0 || [...statuses, null].includes(this.agentStatus(a, now)))
+      .sort((a, b) => b.createdAt.localeCompare(a.createdAt) || a.id.localeCompare(b.id))
+      .map((a) => this.agentView(a));
+    if (this.scenarios.has('entries-without-id')) list.unshift(structuredClone(AGENT_WITHOUT_ID));
+    return { data: page(list, { offset, limit }).items, total: list.length };
   }
 
   createAgent(body) {
@@ -197,7 +261,7 @@ export class Platform {
     if (typeof imageSource.marketplaceAgentId !== 'string' || !imageSource.marketplaceAgentId) {
       throw badRequest('imageSource.marketplaceAgentId is required');
     }
-    const entry = catalogEntry(imageSource.marketplaceAgentId);
+    const entry = this.catalogEntry(imageSource.marketplaceAgentId);
     if (!entry) throw badRequest(`imageSource.marketplaceAgentId: marketplace agent "${imageSource.marketplaceAgentId}" not found`);
     const instanceTypeId = optionalString(body.instanceTypeId, 'instanceTypeId');
     const exportedPorts = optionalArray(body.exportedPorts, 'exportedPorts');
@@ -272,6 +336,14 @@ export class Platform {
 
   deleteAgent(id) {
     const agent = this.getAgent(id);
+    if (this.scenarios.has('agent-deletion')) {
+      // The record stays and reads ON_DELETION, then DELETED; its agent stops answering at once.
+      agent.deletedAt ??= new Date().toISOString();
+      agent.updatedAt = new Date().toISOString();
+      this.changed();
+      for (const listener of this.agentDeletedListeners) listener(id);
+      return;
+    }
     for (const mcpId of agent.mcpServerIds) delete this.data.mcpServers[mcpId];
     for (const [sid, session] of Object.entries(this.data.sessions)) {
       if (session.agentId === id) delete this.data.sessions[sid];
@@ -291,13 +363,14 @@ export class Platform {
   getMcpServer(id) {
     const mcp = Object.hasOwn(this.data.mcpServers, id) ? this.data.mcpServers[id] : undefined;
     if (!mcp) throw notFound(`MCP server "${id}" not found`);
+    const status = this.mcpStatus(mcp);
     return {
       id: mcp.id,
       name: mcp.name,
       description: mcp.description,
       agentId: mcp.agentId,
       projectId: mcp.projectId,
-      status: this.mcpStatus(mcp),
+      ...(status === null ? {} : { status }),
       environmentOptions: structuredClone(mcp.environmentOptions),
       exposedPorts: structuredClone(mcp.exposedPorts),
       scaling: structuredClone(mcp.scaling),
@@ -314,9 +387,10 @@ export class Platform {
 
   listCatalog({ offset, limit, name }) {
     const needle = name.trim().toLowerCase();
-    const list = CATALOG.filter(
+    const list = this.catalog.filter(
       (e) => !needle || e.name.toLowerCase().includes(needle) || (e.labelName ?? '').toLowerCase().includes(needle),
     );
+    if (this.scenarios.has('entries-without-id') && !needle) list.unshift(CATALOG_ENTRY_WITHOUT_ID);
     const { items, total } = page(list, { offset, limit });
     return { data: items, total };
   }
@@ -390,8 +464,10 @@ export class Platform {
   }
 
   /**
-   * Records the task of a turn: a new message anchor, or, after a regeneration was announced, one
-   * more regenerated task of that turn. A task that is already known changes nothing.
+   * Records the task of a turn: a new message anchor, or one more regenerated task of the turn a
+   * regenerate request named, when this is the report that request waits for (see
+   * answersRegeneratedTurn). Any other new task ends a waiting regeneration, and so does its expiry.
+   * A task that is already known changes nothing.
    */
   addSessionTask(id, body) {
     const session = this.getSession(id);
@@ -399,15 +475,17 @@ export class Platform {
     if (typeof taskId === 'number' && Number.isFinite(taskId)) taskId = String(taskId);
     if (typeof taskId !== 'string' || !taskId.trim()) throw badRequest('taskId is required');
     taskId = taskId.trim();
-    const known = session.messageAnchors.some((a) => a.taskId === taskId || a.regeneratedTasksId.includes(taskId));
+    promoteLastTask(session);
+    const known = session.messageAnchors.some((a) => anchorHas(a, taskId));
     if (!known) {
-      const pending = session.pendingRegeneration;
-      if (pending !== null && pending !== undefined && session.messageAnchors[pending]) {
-        session.messageAnchors[pending].regeneratedTasksId.push(taskId);
-        session.pendingRegeneration = null;
+      const pending = this.liveRegeneration(session);
+      if (pending && this.answersRegeneratedTurn(session, pending, taskId)) {
+        const { taskId: first, regenerated } = anchorTasks(session.messageAnchors[pending.turn]);
+        session.messageAnchors[pending.turn] = { taskId: first, regeneratedTasksId: [...regenerated, taskId] };
       } else {
         session.messageAnchors.push({ taskId, regeneratedTasksId: [] });
       }
+      session.pendingRegeneration = null;
       session.lastTaskId = taskId;
       session.updatedAt = new Date().toISOString();
       this.changed();
@@ -418,12 +496,35 @@ export class Platform {
   /** Announces that the turn whose task (first or regenerated) is taskId is answered again. */
   regenerateSessionTask(id, taskId) {
     const session = this.getSession(id);
-    const index = session.messageAnchors.findIndex((a) => a.taskId === taskId || a.regeneratedTasksId.includes(taskId));
-    if (index < 0) throw notFound(`task "${taskId}" is not a turn of session "${id}"`);
-    session.pendingRegeneration = index;
+    promoteLastTask(session);
+    const turn = session.messageAnchors.findIndex((a) => anchorHas(a, taskId));
+    if (turn < 0) throw notFound(`task "${taskId}" is not a turn of session "${id}"`);
+    session.pendingRegeneration = { turn, taskId, expiresAt: Date.now() + this.regenerateWindowMs };
     session.updatedAt = new Date().toISOString();
     this.changed();
     return this.sessionView(session);
+  }
+
+  liveRegeneration(session) {
+    const pending = session.pendingRegeneration;
+    if (!isObject(pending) || !Number.isInteger(pending.turn) || !session.messageAnchors[pending.turn]) return null;
+    return pending.expiresAt > Date.now() ? pending : null;
+  }
+
+  /**
+   * A regenerated answer is a new task of the session's agent in the chat's context that answers
+   * the same user text as the task the regenerate request named.
+   */
+  answersRegeneratedTurn(session, pending, taskId) {
+    const reported = this.getTask(session.agentId, taskId);
+    const regenerated = this.getTask(session.agentId, pending.taskId);
+    if (!reported || !regenerated || reported.contextId !== session.id) return false;
+    const question = (task) => {
+      const first = (task.history ?? []).find((m) => m.role === 'user');
+      return first ? (first.parts ?? []).filter((p) => p.kind === 'text').map((p) => p.text).join('') : undefined;
+    };
+    const asked = question(regenerated);
+    return asked !== undefined && question(reported) === asked;
   }
 
   // ---- tasks of the agents --------------------------------------------------------------------

@@ -10,10 +10,13 @@ import express from 'express';
 import { createAgentsHost } from './agents-host.js';
 import { ensureCertificates } from './certs.js';
 import { createConsoleApi } from './console-api.js';
-import { HttpError, cors, requireToken, sendError } from './http-util.js';
+import { HttpError, cors, requireOwnOrigin, requireToken, sendError } from './http-util.js';
 import { DEMO_USER, ISSUER_PATH, createIdentity } from './identity.js';
 import { Platform } from './platform.js';
 import { avatarPicture, categoryPicture } from './png.js';
+import { catalogFor } from './catalog.js';
+import { seedScenarios } from './scenario-seeds.js';
+import { SCENARIOS } from './scenarios.js';
 
 export const HOST = '127.0.0.1';
 
@@ -47,7 +50,8 @@ function media() {
 /**
  * Starts the sandbox. Options: port (0 for any free one), stateDir, autoLogin, accessTokenTtl
  * (seconds), launchMs (time from creation to a running agent), slowMs (length of a slow agent's
- * run), log (one stderr line per request). Resolves with { origin, port, caPath, serverCertPath, close }.
+ * run), regenerateWindowMs (how long a regenerate request waits for its task), log (one stderr line
+ * per request), scenarios (a Set of scenario words, see scenarios.js). Resolves with { origin, port, caPath, serverCertPath, close }.
  */
 export async function startSandbox({
   port = 8443,
@@ -56,7 +60,9 @@ export async function startSandbox({
   accessTokenTtl = 3600,
   launchMs = 4000,
   slowMs = 20000,
+  regenerateWindowMs = 120_000,
   log = false,
+  scenarios = new Set(),
 }) {
   stateDir = resolve(stateDir);
   mkdirSync(stateDir, { recursive: true, mode: 0o700 });
@@ -66,8 +72,9 @@ export async function startSandbox({
   const actualPort = server.address().port;
   const origin = `https://${HOST}:${actualPort}`;
 
-  const identity = createIdentity({ origin, stateDir, autoLogin, accessTokenTtl });
-  const platform = new Platform({ stateDir, origin, launchMs });
+  const identity = createIdentity({ origin, stateDir, autoLogin, accessTokenTtl, scenarios });
+  const platform = new Platform({ stateDir, origin, launchMs, regenerateWindowMs, scenarios, catalog: catalogFor(scenarios, SCENARIOS) });
+  seedScenarios(platform, scenarios);
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
@@ -88,12 +95,14 @@ export async function startSandbox({
       consoleApi: `${origin}/u-api`,
       agents: `${origin}/agents/<agent id>`,
       media: `${origin}/orlune-media/<category>.png`,
+      scenarios: [...scenarios],
     });
   });
   app.use(identity.router);
   app.use('/orlune-media', cors, media());
-  app.use('/u-api', cors, requireToken(identity.verifyAccessToken), createConsoleApi({ platform, origin }));
-  app.use('/agents', cors, createAgentsHost({ platform, verifyAccessToken: identity.verifyAccessToken, origin, slowMs }));
+  // The console API answers no CORS: the app reaches it through the shell, never from a page.
+  app.use('/u-api', requireToken(identity.verifyAccessToken), requireOwnOrigin(origin), createConsoleApi({ platform, origin, scenarios }));
+  app.use('/agents', cors, createAgentsHost({ platform, verifyAccessToken: identity.verifyAccessToken, origin, slowMs, scenarios }));
 
   app.use((req, res) => sendError(res, 404, `no route for ${req.method} ${req.originalUrl.split('?')[0]}`));
   // Last resort: a client's mistake or a bug answers with JSON, never ends the process.

@@ -119,6 +119,24 @@ test('an assistant streams thinking, a tool step and a Markdown answer; the sess
   assert.deepEqual(anchors.map((a) => a.taskId), [taskId, second.taskId]);
 });
 
+test('the chat history is read from the metadata of the send parameters, not from the message', async () => {
+  const client = await clientFor(await launch('mkt-orlune-assistant', { rawEnvs: { MAX_TOKENS: '2048' }, secretEnvs: {} }));
+  const history = [
+    { role: 'user', id: 'm1', content: 'Hi' },
+    { role: 'assistant', id: 'm2', content: 'Hello' },
+  ];
+  const cases = [
+    { params: { metadata: { messageHistory: history, historyCount: 2 } }, expected: /had 2 earlier messages before this one/ },
+    { params: { metadata: { historyCount: 1 } }, expected: /had 1 earlier message before this one/ },
+    { message: { metadata: { messageHistory: history, historyCount: 2 } }, expected: /This is the first message of the chat/ },
+  ];
+  for (const { params = {}, message: extra = {}, expected } of cases) {
+    const result = await client.sendMessage({ ...message('What did we say?', extra), ...params });
+    assert.equal(result.status.state, 'completed');
+    assert.match(textOf(result.artifacts[0].parts), expected, JSON.stringify({ params, extra }));
+  }
+});
+
 test('the non-streaming agent answers message/send over HTTP+JSON', async () => {
   const agent = await launch('mkt-business-report-writer');
   const client = await clientFor(agent, ['HTTP+JSON']);
@@ -127,6 +145,34 @@ test('the non-streaming agent answers message/send over HTTP+JSON', async () => 
   assert.equal(result.kind, 'task');
   assert.equal(result.status.state, 'completed');
   assert.match(textOf(result.artifacts[0].parts), /\| Quarter \| Revenue \| Change \|/);
+});
+
+test('over HTTP+JSON, part metadata and file names travel as the binding defines them', async () => {
+  const agent = await launch('mkt-orlune-assistant', { rawEnvs: { MAX_TOKENS: '2048' }, secretEnvs: {} });
+  const file = { fileWithBytes: Buffer.from('hello sandbox').toString('base64'), mimeType: 'text/plain', name: 'notes.txt' };
+  const res = await authFetch(`${agent.publicUrl}/v1/message:stream`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', accept: 'text/event-stream' },
+    body: JSON.stringify({
+      message: { messageId: randomUUID(), role: 'ROLE_USER', content: [{ text: 'Read this' }, { file, metadata: { source: 'test' } }] },
+    }),
+  });
+  assert.match(res.headers.get('content-type'), /^text\/event-stream/);
+  const events = (await res.text())
+    .split('\n')
+    .filter((line) => line.startsWith('data: '))
+    .map((line) => JSON.parse(line.slice(6)));
+  const statusParts = events.flatMap((e) => e.statusUpdate?.status?.message?.content ?? []);
+  assert.ok(statusParts.some((p) => p.text && p.metadata?.adkThought === true), 'thinking parts keep their metadata');
+  assert.ok(statusParts.some((p) => p.text && p.metadata?.adkThought === false), 'the answer part keeps its metadata');
+  const answer = events.filter((e) => e.artifactUpdate).at(-1).artifactUpdate.artifact.parts[0].text;
+  assert.match(answer, /\| notes\.txt \| text\/plain \| 13 bytes \|/, 'the agent got the file name');
+
+  const taskId = events[0].task.id;
+  const task = await (await authFetch(`${agent.publicUrl}/v1/tasks/${taskId}`)).json();
+  assert.deepEqual(task.history[0].content[1].file.name, 'notes.txt');
+  assert.deepEqual(task.history[0].content[1].metadata, { source: 'test' });
+  assert.equal(task.status.message.content[0].metadata.adkThought, false);
 });
 
 test('the failing agent ends failed with a text; the approval agent asks, then continues the same task', async () => {

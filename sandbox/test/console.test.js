@@ -77,6 +77,8 @@ test('home page, catalogue and secrets have the shapes the client reads', async 
   const firstPage = (await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?offset=0&limit=5&name=`)).body;
   assert.equal(firstPage.data.length, 5);
   const rest = (await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?offset=5&limit=5`)).body;
+  assert.equal(firstPage.total, 8, 'without scenarios the catalogue is the demo one');
+  assert.equal((await api(sandbox, token, 'GET', `${agents()}/agents`)).body.total, 0, 'and no agent is seeded');
   assert.equal(firstPage.data.length + rest.data.length, firstPage.total);
   assert.deepEqual((await api(sandbox, token, 'GET', `${agents()}/marketplace/agents?name=analyst`)).body.data.map((e) => e.name), ['data-analyst']);
 
@@ -117,7 +119,7 @@ test('a launched agent moves from ON_CREATION to RUNNING with its MCP server, an
   assert.equal((await api(sandbox, token, 'GET', `${agents()}/agents/${agentId}`)).status, 404);
 });
 
-test('session anchors grow by one per reported task; a regenerate puts the next task into that turn', async () => {
+test('session anchors grow by one per reported task; sessions rename, list and delete', async () => {
   const { agentId } = (await api(sandbox, token, 'POST', `${agents()}/agents`, launchBody())).body;
   const created = await api(sandbox, token, 'POST', `${agents()}/orlune/sessions`, { name: 'Hello there', description: '', agentId, logoUri: '' });
   assert.equal(created.status, 200);
@@ -132,26 +134,61 @@ test('session anchors grow by one per reported task; a regenerate puts the next 
   assert.equal((await anchors()).length, 2);
   await api(sandbox, token, 'POST', `${sessionPath}/tasks`, { taskId: 'task-2' });
   assert.equal((await anchors()).length, 2, 'a task reported twice is one anchor');
-
   assert.equal((await api(sandbox, token, 'POST', `${sessionPath}/tasks/task-2/regenerate`, {})).status, 200);
-  await api(sandbox, token, 'POST', `${sessionPath}/tasks`, { taskId: 'task-2b' });
-  assert.deepEqual(await anchors(), [
-    { taskId: 'task-1', regeneratedTasksId: [] },
-    { taskId: 'task-2', regeneratedTasksId: ['task-2b'] },
-  ]);
-  await api(sandbox, token, 'POST', `${sessionPath}/tasks`, { taskId: 'task-3' });
-  assert.equal((await anchors()).length, 3);
   assert.equal((await api(sandbox, token, 'POST', `${sessionPath}/tasks/unknown/regenerate`, {})).status, 404);
   assert.equal((await api(sandbox, token, 'POST', `${sessionPath}/tasks`, {})).status, 400);
 
   const renamed = await api(sandbox, token, 'PATCH', sessionPath, { name: 'Renamed', description: '', logoUri: '', isArchived: false });
   assert.equal(renamed.body.session.name, 'Renamed');
+  assert.equal('pendingRegeneration' in renamed.body.session, false, 'the marker is the service\'s own');
   const list = (await api(sandbox, token, 'GET', `${agents()}/orlune/sessions?offset=0&limit=10&agentId=${agentId}&search=renam`)).body;
   assert.deepEqual(list.items.map((s) => s.id), [id]);
   assert.equal(list.total, 1);
 
   assert.equal((await api(sandbox, token, 'DELETE', sessionPath)).status, 200);
   assert.equal((await api(sandbox, token, 'GET', sessionPath)).status, 404);
+});
+
+test('changing console requests need the Origin of the API itself; reads do not', async () => {
+  const { agentId } = (await api(sandbox, token, 'POST', `${agents()}/agents`, launchBody())).body;
+  const sessionPath = `${agents()}/orlune/sessions/${(await api(sandbox, token, 'POST', `${agents()}/orlune/sessions`, { name: 'Origin', agentId })).body.session.id}`;
+  const cases = [
+    { method: 'POST', path: `${agents()}/orlune/sessions`, body: { name: 'x', agentId }, origin: undefined },
+    { method: 'POST', path: `${agents()}/orlune/sessions`, body: { name: 'x', agentId }, origin: 'orlune-app://localhost' },
+    { method: 'PATCH', path: sessionPath, body: { name: 'y' }, origin: 'https://elsewhere.example' },
+    { method: 'DELETE', path: sessionPath, origin: `${sandbox.origin}.elsewhere.example` },
+    { method: 'POST', path: `${sessionPath}/tasks`, body: { taskId: 't' }, origin: 'null' },
+  ];
+  for (const { method, path, body, origin } of cases) {
+    const refused = await api(sandbox, token, method, path, body, { origin, referer: undefined });
+    assert.equal(refused.status, 403, `${method} with Origin ${origin}`);
+    assert.equal(refused.body.code, 7);
+    assert.match(refused.body.message, /Origin/);
+  }
+  // Nothing of the refused requests happened.
+  const session = (await api(sandbox, token, 'GET', sessionPath)).body.session;
+  assert.equal(session.name, 'Origin');
+  assert.deepEqual(session.messageAnchors, []);
+  assert.equal((await api(sandbox, token, 'GET', sessionPath, undefined, { origin: 'https://elsewhere.example' })).status, 200);
+  assert.equal((await api(sandbox, token, 'DELETE', sessionPath)).status, 200);
+});
+
+test('the console API grants CORS to no page origin, so a page-side client is refused as by the platform', async () => {
+  for (const origin of ['https://elsewhere.example', 'orlune-app://localhost', 'http://127.0.0.1:1420', 'null']) {
+    const preflight = await sandbox.fetch(`${sandbox.origin}/u-api/bff-console/v1/me/home-page`, {
+      method: 'OPTIONS',
+      headers: { origin, 'access-control-request-method': 'GET', 'access-control-request-headers': 'authorization' },
+    });
+    const read = await sandbox.fetch(`${sandbox.origin}/u-api/bff-console/v1/me/home-page`, {
+      headers: { origin, authorization: `Bearer ${token}` },
+    });
+    assert.equal(read.status, 200);
+    for (const res of [preflight, read]) {
+      assert.equal(res.headers.get('access-control-allow-origin'), null, `CORS answer for ${origin}`);
+      assert.equal(res.headers.get('access-control-allow-credentials'), null);
+      await res.arrayBuffer();
+    }
+  }
 });
 
 test('the media host serves the six category pictures as PNG without a token', async () => {

@@ -32,6 +32,9 @@ export async function startSandbox(env = {}, { stateDir: reuse } = {}) {
       if (out.includes('\n')) resolve(out.slice(0, out.indexOf('\n')));
     });
     child.once('exit', (code) => reject(new Error(`sandbox exited with ${code}: ${stderr}`)));
+  }).catch((err) => {
+    if (!reuse) rmSync(stateDir, { recursive: true, force: true });
+    throw err;
   });
   const match = /^Sandbox ready at (https:\/\/127\.0\.0\.1:(\d+)) \(CA: (.+)\)$/.exec(line);
   if (!match) throw new Error(`unexpected ready line: ${line}`);
@@ -143,14 +146,19 @@ export async function signIn(sandbox) {
   return { discovery, state, back, status: res.status, tokens: await res.json() };
 }
 
-/** A JSON call to the console API with the given access token. */
-export async function api(sandbox, token, method, path, body) {
+/**
+ * A JSON call to the console API with the given access token. Changing requests carry the Origin
+ * and Referer of the API's own origin, as the shell's HTTP facility sends them.
+ */
+export async function api(sandbox, token, method, path, body, extraHeaders = {}) {
   const headers = { accept: 'application/json' };
   if (token) headers.authorization = `Bearer ${token}`;
+  if (method !== 'GET' && method !== 'HEAD') Object.assign(headers, { origin: sandbox.origin, referer: `${sandbox.origin}/` });
+  Object.assign(headers, extraHeaders);
   if (body !== undefined) headers['content-type'] = 'application/json';
   const res = await sandbox.fetch(`${sandbox.origin}${path}`, {
     method,
-    headers,
+    headers: Object.fromEntries(Object.entries(headers).filter(([, v]) => v !== undefined)),
     body: body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body),
   });
   const text = await res.text();

@@ -1,0 +1,142 @@
+// The behaviours of the agents that the reply scenarios seed: each plays one case of an agent's
+// answer that a client must handle. They publish through the same Run helpers as the demo agents.
+
+const said = (text) => [{ kind: 'text', text, metadata: { adkThought: false } }];
+
+/** A tool approval request in the given spelling of its type. */
+function approvalRequest(run, type, workload) {
+  const reasoning = `I am about to scale "${workload}" to 3 replicas. Reply "yes" to approve or "no" to cancel.`;
+  return [
+    { kind: 'text', text: reasoning, metadata: { adkThought: false } },
+    {
+      kind: 'data',
+      data: {
+        type,
+        id: `approval-${run.taskId}-${type}`,
+        toolName: 'scale_workload',
+        arguments: { workload, replicas: 3 },
+        reasoning,
+        options: [
+          { id: 'approve', label: 'Approve' },
+          { id: 'reject', label: 'Reject' },
+        ],
+      },
+    },
+  ];
+}
+
+export const REPLY_BEHAVIOURS = {
+  async 'reply-rejected'(run) {
+    run.start();
+    await run.think('This asks for something I may not do.', { mode: 'cumulative', stepMs: 40 });
+    run.status('rejected', said('I cannot help with this request: it is outside what this agent may do.'), true);
+  },
+
+  async 'reply-auth-required'(run) {
+    run.start();
+    await run.think('The CRM needs the user to sign in first.', { mode: 'cumulative', stepMs: 40 });
+    run.status('auth-required', said('Sign in to the CRM first, then ask again.'), true);
+  },
+
+  /** Without streaming: the blocking send returns a failed task with a status text. */
+  async 'reply-blocking-fails'(run) {
+    run.start();
+    run.status('working');
+    await run.pause(100);
+    run.fail('The report service is unavailable.');
+  },
+
+  /** Without streaming: the task completes with no status message and no artifact. */
+  async 'reply-blocking-silent'(run) {
+    run.start();
+    run.status('working');
+    await run.pause(100);
+    run.status('completed', [], true);
+  },
+
+  /** The answer is a message event of the context; there is no task. */
+  async 'reply-message'(run) {
+    await run.pause(50);
+    const text = `A reply as a message, without a task. You wrote: ${run.userText || '(no text)'}`;
+    run.publish({ kind: 'message', role: 'agent', messageId: `message-${run.taskId}`, parts: [{ kind: 'text', text }], contextId: run.contextId });
+  },
+
+  /** Thinking text without any metadata, growing, then a second thought that does not continue it. */
+  async 'reply-unmarked-thinking'(run) {
+    run.start();
+    const first = 'Reading the question carefully before answering it';
+    for (let i = 2; i <= first.split(' ').length; i += 2) {
+      run.status('working', [{ kind: 'text', text: first.split(' ').slice(0, i).join(' ') }]);
+      await run.pause(40);
+    }
+    run.status('working', [{ kind: 'text', text: 'Second thought: the answer needs a short list rather than a paragraph of prose.' }]);
+    await run.pause(40);
+    const answer = 'Here is the answer:\n\n- one\n- two';
+    run.artifact(`answer-${run.taskId}`, answer, { lastChunk: true });
+    run.complete(answer);
+  },
+
+  /** A first artifact, one that replaces its text instead of continuing it, and a second artifact. */
+  async 'reply-two-artifacts'(run) {
+    run.start();
+    run.artifact(`answer-${run.taskId}`, 'Draft: the numbers look');
+    await run.pause(40);
+    run.artifact(`answer-${run.taskId}`, 'Final answer: revenue grew by 17 %.', { lastChunk: true });
+    await run.pause(40);
+    run.publish({
+      kind: 'artifact-update',
+      taskId: run.taskId,
+      contextId: run.contextId,
+      artifact: { artifactId: `sources-${run.taskId}`, name: 'sources', parts: [{ kind: 'text', text: 'Sources: quarterly report Q2.' }] },
+      lastChunk: true,
+    });
+    run.complete('Final answer: revenue grew by 17 %.');
+  },
+
+  /** Asks a question (input-required) without a tool approval; a continuation of the task answers. */
+  async 'reply-input-required'(run) {
+    run.start();
+    if (!run.continuing) {
+      run.status('input-required', said('Which environment do you mean: staging or prod?'), true);
+      return;
+    }
+    const answer = `Understood: ${run.userText || '(no text)'}.`;
+    run.artifact(`answer-${run.taskId}`, answer, { lastChunk: true });
+    run.complete(answer);
+  },
+
+  /** Asks for approval typed "ToolApproval", then again typed "toolApproval", then finishes. */
+  async 'reply-approval-spellings'(run) {
+    run.start();
+    const asked = (run.ctx.task?.history ?? []).filter((m) => m.role === 'user').length;
+    if (asked <= 1) {
+      run.status('input-required', approvalRequest(run, 'ToolApproval', 'billing-api'), true);
+      return;
+    }
+    if (asked === 2) {
+      run.status('input-required', approvalRequest(run, 'toolApproval', 'billing-worker'), true);
+      return;
+    }
+    const answer = 'Both workloads were scaled to 3 replicas.';
+    run.artifact(`answer-${run.taskId}`, answer, { lastChunk: true });
+    run.complete(answer);
+  },
+
+  /** A short answer; the agent keeps its tasks without history (see the task store). */
+  async 'reply-empty-history'(run) {
+    run.start();
+    const answer = 'An answer whose task keeps no history.';
+    run.artifact(`answer-${run.taskId}`, answer, { lastChunk: true });
+    run.complete(answer);
+  },
+
+  /** Starts working, then its run is cancelled on the agent's side. */
+  async 'reply-canceled'(run) {
+    run.start();
+    await run.think('Starting on it.', { mode: 'cumulative', stepMs: 40 });
+    run.status('canceled', said('The run was cancelled by the operator.'), true);
+  },
+};
+
+/** Behaviours whose agents answer only message/send (their card says no streaming). */
+export const BLOCKING_ONLY = new Set(['no-streaming', 'reply-blocking-fails', 'reply-blocking-silent']);
