@@ -1,5 +1,5 @@
 #include "desktop_commands.h"
-#include "util/closure.h"
+#include "util/worker_job.h"
 
 #include "facilities/args.h"
 #include "util/gobject_ptr.h"
@@ -67,53 +67,37 @@ void hand_over_from_splash(facilities::WindowRegistry &windows) {
 namespace {
 
 // Reading runs on a worker thread so a large file never holds up window updates.
-void read_file_in_background(std::string path, bridge::Responder reply) {
-  struct Job {
-    std::string path;
-    bridge::Responder reply;
-    std::optional<Result<std::string>> result;
-  };
-  gpointer job = into_closure<Job>(std::move(path), std::move(reply), std::nullopt);
-  GTask *task = g_task_new(
-      nullptr, nullptr,
-      [](GObject * /*source*/, GAsyncResult *result, gpointer /*data*/) {
-        auto *done = static_cast<Job *>(g_task_get_task_data(G_TASK(result)));
-        if (done->result && done->result->ok()) {
-          done->reply.resolve(done->result->value());
-        } else if (done->result) {
-          done->reply.reject(done->result->error());
-        }
-      },
-      nullptr);
-  g_task_set_task_data(task, job, free_closure<Job>);
-  g_task_run_in_thread(task, [](GTask *t, gpointer /*source*/, gpointer data, GCancellable *) {
-    auto *work = static_cast<Job *>(data);
-    work->result = read_file_base64(work->path);
-    g_task_return_boolean(t, TRUE);
-  });
-  g_object_unref(task);
+void read_file_in_background(std::string path, facilities::Responder reply) {
+  run_on_worker(
+      nullptr, [path = std::move(path)] { return read_file_base64(path); },
+      [reply = std::move(reply)](Result<std::string> read) mutable {
+        read ? reply.resolve(read.value()) : reply.reject(read.error());
+      });
 }
 
 } // namespace
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
                                LoopbackStarter begin_loopback) {
-  router.add("app_ready", [&windows](const bridge::Invocation & /*call*/, bridge::Responder reply) {
-    hand_over_from_splash(windows);
-    reply.resolve(nullptr);
-  });
-  router.add("read_file_base64", [](const bridge::Invocation &call, bridge::Responder reply) {
-    auto path = facilities::string_arg(call.args, "path");
-    if (!path) {
-      reply.reject(facilities::missing_arg(call.command, "path"));
-      return;
-    }
-    read_file_in_background(std::move(*path), std::move(reply));
-  });
-  router.add("haptic_feedback", [](const bridge::Invocation & /*call*/, bridge::Responder reply) {
-    reply.resolve(nullptr); // this platform has no tactile feedback
-  });
-  router.add("greet", [](const bridge::Invocation &call, bridge::Responder reply) {
+  router.add("app_ready",
+             [&windows](const facilities::Invocation & /*call*/, facilities::Responder reply) {
+               hand_over_from_splash(windows);
+               reply.resolve(nullptr);
+             });
+  router.add("read_file_base64",
+             [](const facilities::Invocation &call, facilities::Responder reply) {
+               auto path = facilities::string_arg(call.args, "path");
+               if (!path) {
+                 reply.reject(facilities::missing_arg(call.command, "path"));
+                 return;
+               }
+               read_file_in_background(std::move(*path), std::move(reply));
+             });
+  router.add("haptic_feedback",
+             [](const facilities::Invocation & /*call*/, facilities::Responder reply) {
+               reply.resolve(nullptr); // this platform has no tactile feedback
+             });
+  router.add("greet", [](const facilities::Invocation &call, facilities::Responder reply) {
     auto name = facilities::string_arg(call.args, "name");
     if (!name) {
       reply.reject(facilities::missing_arg(call.command, "name"));

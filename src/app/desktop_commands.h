@@ -19,7 +19,7 @@ std::string greeting(const std::string &name);
 // Splash hand-off: closes "splashscreen" if it exists, then shows and focuses "main".
 void hand_over_from_splash(facilities::WindowRegistry &windows);
 
-using LoopbackStarter = std::function<void(const bridge::Invocation &, bridge::Responder)>;
+using LoopbackStarter = std::function<void(const facilities::Invocation &, facilities::Responder)>;
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
                                LoopbackStarter begin_loopback);

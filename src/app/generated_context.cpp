@@ -5,7 +5,7 @@
 namespace orlune::app {
 
 Result<std::unique_ptr<GeneratedContext>> build_context(const assets::AssetTable &assets) {
-  auto acl = config::ResolvedAcl::resolve(config::permission_sets(), config::capabilities());
+  auto acl = bridge::ResolvedAcl::resolve(config::permission_sets(), config::capabilities());
   if (!acl) {
     return Error{acl.error()};
   }

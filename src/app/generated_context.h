@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assets/asset_table.h"
-#include "config/acl.h"
+#include "bridge/acl.h"
 #include "config/app_config.h"
 #include "util/result.h"
 
@@ -14,7 +14,7 @@ namespace orlune::app {
 
 struct GeneratedContext {
   const config::AppConfig *config;
-  config::ResolvedAcl acl;
+  bridge::ResolvedAcl acl;
   const assets::AssetTable *assets;
 };
 

@@ -78,7 +78,7 @@ ShellCore::~ShellCore() = default;
 
 void ShellCore::register_commands() {
   register_desktop_commands(
-      router_, windows_, [this](const bridge::Invocation &call, bridge::Responder reply) {
+      router_, windows_, [this](const facilities::Invocation &call, facilities::Responder reply) {
         auto redirect_uri = facilities::string_arg(call.args, "redirectUri");
         if (!redirect_uri) {
           reply.reject(facilities::missing_arg(call.command, "redirectUri"));
@@ -104,18 +104,18 @@ void ShellCore::register_commands() {
   facilities::register_window_facility(router_, windows_);
   facilities::register_webview_facility(router_, windows_);
   facilities::register_unsupported_operations(router_);
-  router_.add("resources.close", [this](const bridge::Invocation &call, bridge::Responder reply) {
-    auto rid = call.args.find("rid");
-    if (rid == call.args.end() || !rid->is_number_integer() ||
-        !close_resource(rid->get<std::int64_t>())) {
-      reply.reject("unknown resource id");
-      return;
-    }
-    reply.resolve(nullptr);
-  });
+  router_.add("resources.close",
+              [this](const facilities::Invocation &call, facilities::Responder reply) {
+                auto rid = facilities::rid_arg(call.args);
+                if (!rid || !close_resource(*rid)) {
+                  reply.reject("unknown resource id");
+                  return;
+                }
+                reply.resolve(nullptr);
+              });
 }
 
-bool ShellCore::close_resource(std::int64_t rid) { return store_.close(rid); }
+bool ShellCore::close_resource(std::uint64_t rid) { return store_.close(rid); }
 
 void ShellCore::enable_automation() {
   allow_automation(web_context_.get(), windows_, std::string(context_->config->product_name),
@@ -126,7 +126,7 @@ void ShellCore::initialise_facilities(const std::vector<std::string> &argv) {
   deep_links_.handle_arguments(argv);
 }
 
-Result<bool> ShellCore::create_windows() {
+Result<void> ShellCore::create_windows() {
   WindowEnvironment environment{
       .web_context = web_context_.get(),
       .router = &router_,
@@ -147,7 +147,7 @@ Result<bool> ShellCore::create_windows() {
       environment.related_view = created.value().view;
     }
   }
-  return true;
+  return {};
 }
 
 } // namespace orlune::app

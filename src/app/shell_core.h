@@ -38,7 +38,7 @@ public:
   void initialise_facilities(const std::vector<std::string> &argv);
 
   // Creates the configured windows in order; then the setup step.
-  Result<bool> create_windows();
+  Result<void> create_windows();
 
   facilities::WindowRegistry &windows() { return windows_; }
   facilities::DeepLinks &deep_links() { return deep_links_; }
@@ -49,7 +49,7 @@ public:
 private:
   void register_commands();
   // Closes a handle a page holds (an open store); false when the id names nothing.
-  bool close_resource(std::int64_t rid);
+  bool close_resource(std::uint64_t rid);
   void enable_automation();
 
   std::unique_ptr<GeneratedContext> context_;

@@ -1,7 +1,8 @@
 #include "scheme_handler.h"
-#include "util/closure.h"
 
+#include "util/closure.h"
 #include "util/gobject_ptr.h"
+#include "util/worker_job.h"
 
 #include <memory>
 #include <optional>
@@ -20,9 +21,8 @@ GQuark asset_error_quark() { return g_quark_from_static_string("orlune-asset-err
 
 void finish(WebKitURISchemeRequest *request, std::optional<AssetResponse> answer) {
   if (!answer) {
-    GError *error = g_error_new_literal(asset_error_quark(), 1, "asset table has no index page");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    GErrorPtr error(g_error_new_literal(asset_error_quark(), 1, "asset table has no index page"));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
   auto body = std::make_unique<std::string>(std::move(answer->body));
@@ -44,32 +44,16 @@ void finish(WebKitURISchemeRequest *request, std::optional<AssetResponse> answer
 }
 
 // Decompression runs on a worker thread: a large file (the drawing engine is megabytes) must not
-// hold up the main loop, which also answers the pages' bridge calls.
-struct ServeJob {
-  const SchemeContext *context;
-  std::string uri;
-  std::optional<AssetResponse> answer;
-};
-
+// hold up the main loop, which also answers the pages' bridge calls. The task holds a reference
+// to the request until it is finished.
 void on_scheme_request(WebKitURISchemeRequest *request, gpointer user_data) {
   const auto *context = static_cast<const SchemeContext *>(user_data);
-  GTask *task = g_task_new(
-      request, nullptr,
-      [](GObject *source, GAsyncResult *result, gpointer /*data*/) {
-        auto *job = static_cast<ServeJob *>(g_task_get_task_data(G_TASK(result)));
-        finish(WEBKIT_URI_SCHEME_REQUEST(source), std::move(job->answer));
+  run_on_worker(
+      request,
+      [context, uri = std::string(webkit_uri_scheme_request_get_uri(request))] {
+        return respond(*context->table, context->serving, uri);
       },
-      nullptr);
-  g_task_set_task_data(
-      task,
-      into_closure<ServeJob>(context, webkit_uri_scheme_request_get_uri(request), std::nullopt),
-      free_closure<ServeJob>);
-  g_task_run_in_thread(task, [](GTask *t, gpointer /*source*/, gpointer data, GCancellable *) {
-    auto *job = static_cast<ServeJob *>(data);
-    job->answer = respond(*job->context->table, job->context->serving, job->uri);
-    g_task_return_boolean(t, TRUE);
-  });
-  g_object_unref(task);
+      [request](std::optional<AssetResponse> answer) { finish(request, std::move(answer)); });
 }
 
 } // namespace

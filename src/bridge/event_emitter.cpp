@@ -55,7 +55,7 @@ void EventEmitter::emit_from_any_thread(std::string event, nlohmann::json payloa
       nullptr, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         auto *p = static_cast<Posted *>(data);
-        p->emitter->emit(p->event, p->payload);
+        p->emitter->emit(p->event, p->payload, std::nullopt);
         return G_SOURCE_REMOVE;
       },
       posted, free_closure<Posted>);

@@ -1,6 +1,8 @@
 // Delivers events to the shell's own pages in every window (or in one window).
 #pragma once
 
+#include "facilities/event_sink.h"
+
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
 
@@ -10,24 +12,21 @@
 
 namespace orlune::bridge {
 
-class EventEmitter {
+class EventEmitter final : public facilities::EventSink {
 public:
   EventEmitter() = default;
   EventEmitter(const EventEmitter &) = delete;
   EventEmitter &operator=(const EventEmitter &) = delete;
   EventEmitter(EventEmitter &&) = delete;
   EventEmitter &operator=(EventEmitter &&) = delete;
-  ~EventEmitter();
+  ~EventEmitter() override;
 
   // Follows the view until it is destroyed.
   void add_view(const std::string &label, WebKitWebView *view);
 
-  // Main thread only.
   void emit(const std::string &event, const nlohmann::json &payload,
-            const std::optional<std::string> &target_label = std::nullopt);
-
-  // Any thread: the emission is posted to the main loop.
-  void emit_from_any_thread(std::string event, nlohmann::json payload);
+            const std::optional<std::string> &target_label) override;
+  void emit_from_any_thread(std::string event, nlohmann::json payload) override;
 
 private:
   struct Target {

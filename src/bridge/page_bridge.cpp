@@ -37,8 +37,8 @@ gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
   auto context = ref_gobject(jsc_value_get_context(value));
   std::shared_ptr<WebKitScriptMessageReply> held(webkit_script_message_reply_ref(reply),
                                                  ReplyDeleter{});
-  Responder responder([held, context = std::shared_ptr<JSCContext>(std::move(context))](
-                          bool ok, const std::string &json_or_message) {
+  facilities::Responder responder([held, context = std::shared_ptr<JSCContext>(std::move(context))](
+                                      bool ok, const std::string &json_or_message) {
     std::string text = envelope(ok, json_or_message);
     auto answer = adopt_gobject(jsc_value_new_string(context.get(), text.c_str()));
     webkit_script_message_reply_return_value(held.get(), answer.get());

@@ -2,10 +2,11 @@
 
 namespace orlune::facilities {
 
-void register_app_facility(bridge::CommandRouter &router, const config::AppConfig &config) {
-  auto constant = [&router](const std::string &name, nlohmann::json value) {
-    router.add(name, [value = std::move(value)](const bridge::Invocation & /*call*/,
-                                                bridge::Responder reply) { reply.resolve(value); });
+void register_app_facility(CommandTable &commands, const config::AppConfig &config) {
+  auto constant = [&commands](const std::string &name, nlohmann::json value) {
+    commands.add(name, [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
+      reply.resolve(value);
+    });
   };
   constant("app.name", std::string(config.product_name));
   constant("app.version", std::string(config.version));
@@ -14,11 +15,11 @@ void register_app_facility(bridge::CommandRouter &router, const config::AppConfi
   // Packaged as a Debian package; a plain build reports the same.
   constant("app.bundle_type", "deb");
   // App-level listeners serve mobile back-button events; there is nothing to listen to here.
-  auto unsupported = [](const bridge::Invocation &call, bridge::Responder reply) {
+  auto unsupported = [](const Invocation &call, Responder reply) {
     reply.reject(call.command + " is not supported on this platform");
   };
-  router.add("app.register_listener", unsupported);
-  router.add("app.remove_listener", unsupported);
+  commands.add("app.register_listener", unsupported);
+  commands.add("app.remove_listener", unsupported);
 }
 
 } // namespace orlune::facilities

@@ -20,7 +20,7 @@ std::optional<std::string> url_scheme(const std::string &argument) {
   return std::string(scheme);
 }
 
-DeepLinks::DeepLinks(std::vector<std::string> schemes, bridge::EventEmitter &emitter)
+DeepLinks::DeepLinks(std::vector<std::string> schemes, EventSink &emitter)
     : schemes_(std::move(schemes)), emitter_(emitter) {}
 
 void DeepLinks::handle_arguments(const std::vector<std::string> &arguments) {
@@ -30,15 +30,14 @@ void DeepLinks::handle_arguments(const std::vector<std::string> &arguments) {
       continue;
     }
     current_ = {argument};
-    emitter_.emit(std::string(kDeepLinkEvent), current_);
+    emitter_.emit(std::string(kDeepLinkEvent), current_, std::nullopt);
   }
 }
 
-void DeepLinks::register_commands(bridge::CommandRouter &router) {
-  router.add("deep_link.get_current",
-             [this](const bridge::Invocation & /*call*/, bridge::Responder reply) {
-               reply.resolve(current_.empty() ? nlohmann::json(nullptr) : nlohmann::json(current_));
-             });
+void DeepLinks::register_commands(CommandTable &commands) {
+  commands.add("deep_link.get_current", [this](const Invocation & /*call*/, Responder reply) {
+    reply.resolve(current_.empty() ? nlohmann::json(nullptr) : nlohmann::json(current_));
+  });
 }
 
 } // namespace orlune::facilities

@@ -2,8 +2,8 @@
 // of the configured desktop schemes become the current deep link.
 #pragma once
 
-#include "bridge/command_router.h"
-#include "bridge/event_emitter.h"
+#include "command.h"
+#include "event_sink.h"
 
 #include <string>
 #include <string_view>
@@ -18,18 +18,18 @@ std::optional<std::string> url_scheme(const std::string &argument);
 
 class DeepLinks {
 public:
-  DeepLinks(std::vector<std::string> schemes, bridge::EventEmitter &emitter);
+  DeepLinks(std::vector<std::string> schemes, EventSink &emitter);
 
   // Looks at every argument (the program path included; it never parses as a deep link).
   void handle_arguments(const std::vector<std::string> &arguments);
 
   [[nodiscard]] const std::vector<std::string> &current() const { return current_; }
 
-  void register_commands(bridge::CommandRouter &router);
+  void register_commands(CommandTable &commands);
 
 private:
   std::vector<std::string> schemes_;
-  bridge::EventEmitter &emitter_;
+  EventSink &emitter_;
   std::vector<std::string> current_;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-GtkWindow *parent_of(WindowRegistry &windows, const bridge::Invocation &call) {
+GtkWindow *parent_of(WindowRegistry &windows, const Invocation &call) {
   const ShellWindow *window = windows.find(call.label);
   return window != nullptr ? window->window : nullptr;
 }
@@ -32,7 +32,7 @@ GtkMessageType message_type(const Json &args) {
 using Answer = std::function<Json(gint response)>;
 
 struct DialogReply {
-  bridge::Responder reply;
+  Responder reply;
   Answer answer;
 };
 
@@ -42,9 +42,9 @@ void on_response(GtkDialog *dialog, gint response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
-void run_message_box(WindowRegistry &windows, const bridge::Invocation &call,
-                     bridge::Responder reply, const std::string &ok_default,
-                     std::optional<std::string> cancel_default, Answer answer) {
+void run_message_box(WindowRegistry &windows, const Invocation &call, Responder reply,
+                     const std::string &ok_default, std::optional<std::string> cancel_default,
+                     Answer answer) {
   auto message = string_arg(call.args, "message");
   if (!message) {
     reply.reject(missing_arg(call.command, "message"));
@@ -88,7 +88,7 @@ void add_filters(GtkFileChooser *chooser, const Json &args) {
 }
 
 struct ChooserReply {
-  bridge::Responder reply;
+  Responder reply;
   bool multiple;
 };
 
@@ -112,8 +112,7 @@ void on_chooser_response(GtkDialog *dialog, gint response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
-void run_file_chooser(WindowRegistry &windows, const bridge::Invocation &call,
-                      bridge::Responder reply, bool save) {
+void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder reply, bool save) {
   bool directory = call.args.value("directory", false);
   bool multiple = !save && call.args.value("multiple", false);
   GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
@@ -149,23 +148,23 @@ void run_file_chooser(WindowRegistry &windows, const bridge::Invocation &call,
 
 } // namespace
 
-void register_dialog_facility(bridge::CommandRouter &router, WindowRegistry &windows) {
-  router.add("dialog.message", [&windows](const bridge::Invocation &call, bridge::Responder reply) {
+void register_dialog_facility(CommandTable &commands, WindowRegistry &windows) {
+  commands.add("dialog.message", [&windows](const Invocation &call, Responder reply) {
     run_message_box(windows, call, std::move(reply), "Ok", std::nullopt,
                     [](gint) { return Json(nullptr); });
   });
   auto question = [&windows](const char *ok, const char *cancel) {
-    return [&windows, ok, cancel](const bridge::Invocation &call, bridge::Responder reply) {
+    return [&windows, ok, cancel](const Invocation &call, Responder reply) {
       run_message_box(windows, call, std::move(reply), ok, std::string(cancel),
                       [](gint response) { return Json(response == GTK_RESPONSE_OK); });
     };
   };
-  router.add("dialog.ask", question("Yes", "No"));
-  router.add("dialog.confirm", question("Ok", "Cancel"));
-  router.add("dialog.open", [&windows](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("dialog.ask", question("Yes", "No"));
+  commands.add("dialog.confirm", question("Ok", "Cancel"));
+  commands.add("dialog.open", [&windows](const Invocation &call, Responder reply) {
     run_file_chooser(windows, call, std::move(reply), false);
   });
-  router.add("dialog.save", [&windows](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("dialog.save", [&windows](const Invocation &call, Responder reply) {
     run_file_chooser(windows, call, std::move(reply), true);
   });
 }

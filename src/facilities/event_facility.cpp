@@ -15,7 +15,7 @@ bool is_valid_event_name(const std::string &name) {
 
 namespace {
 
-std::optional<std::string> event_arg(const bridge::Invocation &call, bridge::Responder &reply) {
+std::optional<std::string> event_arg(const Invocation &call, Responder &reply) {
   auto name = string_arg(call.args, "event");
   if (!name || !is_valid_event_name(*name)) {
     reply.reject("Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
@@ -26,21 +26,21 @@ std::optional<std::string> event_arg(const bridge::Invocation &call, bridge::Res
 
 } // namespace
 
-void register_event_facility(bridge::CommandRouter &router, bridge::EventEmitter &emitter) {
-  auto acknowledge = [](const bridge::Invocation &call, bridge::Responder reply) {
+void register_event_facility(CommandTable &commands, EventSink &emitter) {
+  auto acknowledge = [](const Invocation &call, Responder reply) {
     if (event_arg(call, reply)) {
       reply.resolve(call.args.value("eventId", nlohmann::json(nullptr)));
     }
   };
-  router.add("event.listen", acknowledge);
-  router.add("event.unlisten", acknowledge);
-  router.add("event.emit", [&emitter](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("event.listen", acknowledge);
+  commands.add("event.unlisten", acknowledge);
+  commands.add("event.emit", [&emitter](const Invocation &call, Responder reply) {
     if (auto name = event_arg(call, reply)) {
-      emitter.emit(*name, call.args.value("payload", nlohmann::json(nullptr)));
+      emitter.emit(*name, call.args.value("payload", nlohmann::json(nullptr)), std::nullopt);
       reply.resolve(nullptr);
     }
   });
-  router.add("event.emit_to", [&emitter](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("event.emit_to", [&emitter](const Invocation &call, Responder reply) {
     auto name = event_arg(call, reply);
     if (!name) {
       return;

@@ -25,11 +25,6 @@ constexpr gsize kChunkSize = gsize{64} * 1024;
 constexpr std::uint64_t kDefaultRedirections = 20;
 constexpr const char *kCancelled = "Request cancelled";
 
-struct GUriUnref {
-  void operator()(GUri *uri) const { g_uri_unref(uri); }
-};
-using GUriPtr = std::unique_ptr<GUri, GUriUnref>;
-
 std::string uri_text(GUri *uri) {
   GCharPtr text(g_uri_to_string(uri));
   return text.get();
@@ -65,11 +60,6 @@ std::optional<GBytesPtr> decode_base64(const std::string &text) {
   return GBytesPtr(g_bytes_new_take(data, length));
 }
 
-std::string invalid_arg(const std::string &command, const char *name, const char *expected) {
-  return "invalid args `" + std::string(name) + "` for command `" + command + "`: expected " +
-         expected;
-}
-
 // A non-negative integer, or nothing for null or absent; false when it is something else.
 bool count_arg(const Json &args, const char *name, std::optional<std::uint64_t> &out) {
   auto it = args.find(name);
@@ -82,14 +72,6 @@ bool count_arg(const Json &args, const char *name, std::optional<std::uint64_t> 
     return true;
   }
   return false;
-}
-
-std::optional<std::uint64_t> id_arg(const Json &args) {
-  std::optional<std::uint64_t> id;
-  if (!count_arg(args, "rid", id) || id.value_or(0) == 0) {
-    return std::nullopt;
-  }
-  return id;
 }
 
 std::optional<HttpHeaderList> header_list_arg(const Json &args) {
@@ -140,7 +122,7 @@ enum class Phase { Prepared, Sending, Receiving };
 
 // One request from `http.fetch` until its body is read to the end, cancelled or failed.
 struct Exchange {
-  Exchange(std::uint64_t request_id, GObjectPtr<SoupMessage> request, config::Scope allowed)
+  Exchange(std::uint64_t request_id, GObjectPtr<SoupMessage> request, Scope allowed)
       : id(request_id), message(std::move(request)),
         cancellable(adopt_gobject(g_cancellable_new())), scope(std::move(allowed)),
         origin(origin_of(soup_message_get_uri(message.get()))) {}
@@ -255,7 +237,7 @@ struct Exchange {
   std::uint64_t body_id = 0;
   GObjectPtr<SoupMessage> message;
   GObjectPtr<GCancellable> cancellable;
-  config::Scope scope;
+  Scope scope;
   std::string origin; // of the URL the page asked for
   std::optional<std::string> page_cookie;
   std::uint64_t connect_timeout_ms = 0; // 0: no limit
@@ -288,11 +270,11 @@ public:
     soup_session_abort(session_.get());
   }
 
-  void fetch(const bridge::Invocation &call, bridge::Responder reply);
-  void send(const bridge::Invocation &call, bridge::Responder reply);
-  void read_body(const bridge::Invocation &call, bridge::Responder reply);
-  void cancel(const bridge::Invocation &call, bridge::Responder reply);
-  void cancel_body(const bridge::Invocation &call, bridge::Responder reply);
+  void fetch(const Invocation &call, Responder reply);
+  void send(const Invocation &call, Responder reply);
+  void read_body(const Invocation &call, Responder reply);
+  void cancel(const Invocation &call, Responder reply);
+  void cancel_body(const Invocation &call, Responder reply);
 
 private:
   using Requests = std::map<std::uint64_t, std::unique_ptr<Exchange>>;
@@ -300,24 +282,24 @@ private:
   struct SendOp {
     std::weak_ptr<HttpRequestTable> table;
     std::uint64_t id;
-    bridge::Responder reply;
+    Responder reply;
   };
   struct ReadOp {
     std::weak_ptr<HttpRequestTable> table;
     std::uint64_t id;
     GObjectPtr<GInputStream> stream;
-    bridge::Responder reply;
+    Responder reply;
   };
 
   static void on_sent(GObject *source, GAsyncResult *result, gpointer data);
   static void on_read(GObject *source, GAsyncResult *result, gpointer data);
   void finish_send(std::uint64_t id, GObjectPtr<GInputStream> stream, const GErrorSlot &error,
-                   bridge::Responder reply);
+                   Responder reply);
   void finish_read(std::uint64_t id, GInputStream *stream, GBytesPtr bytes, const GErrorSlot &error,
-                   bridge::Responder reply);
+                   Responder reply);
 
-  Requests::iterator find_request(const bridge::Invocation &call, bridge::Responder &reply);
-  Requests::iterator find_body(const bridge::Invocation &call, bridge::Responder &reply);
+  Requests::iterator find_request(const Invocation &call, Responder &reply);
+  Requests::iterator find_body(const Invocation &call, Responder &reply);
   void forget(Requests::iterator it);
 
   // Trusts, besides the system's authorities, the one in `extra_ca_file_` (the sandbox
@@ -335,7 +317,7 @@ private:
   std::uint64_t next_id_ = 1;                     // shared by requests and bodies
 };
 
-void HttpRequestTable::fetch(const bridge::Invocation &call, bridge::Responder reply) {
+void HttpRequestTable::fetch(const Invocation &call, Responder reply) {
   const Json &args = call.args;
   auto url = string_arg(args, "url");
   if (!url) {
@@ -421,9 +403,9 @@ void HttpRequestTable::fetch(const bridge::Invocation &call, bridge::Responder r
   reply.resolve(id);
 }
 
-HttpRequestTable::Requests::iterator HttpRequestTable::find_request(const bridge::Invocation &call,
-                                                                    bridge::Responder &reply) {
-  auto id = id_arg(call.args);
+HttpRequestTable::Requests::iterator HttpRequestTable::find_request(const Invocation &call,
+                                                                    Responder &reply) {
+  auto id = rid_arg(call.args);
   if (!id) {
     reply.reject(invalid_arg(call.command, "rid", "a positive integer"));
     return requests_.end();
@@ -435,9 +417,9 @@ HttpRequestTable::Requests::iterator HttpRequestTable::find_request(const bridge
   return it;
 }
 
-HttpRequestTable::Requests::iterator HttpRequestTable::find_body(const bridge::Invocation &call,
-                                                                 bridge::Responder &reply) {
-  auto id = id_arg(call.args);
+HttpRequestTable::Requests::iterator HttpRequestTable::find_body(const Invocation &call,
+                                                                 Responder &reply) {
+  auto id = rid_arg(call.args);
   if (!id) {
     reply.reject(invalid_arg(call.command, "rid", "a positive integer"));
     return requests_.end();
@@ -455,7 +437,7 @@ void HttpRequestTable::forget(Requests::iterator it) {
   requests_.erase(it);
 }
 
-void HttpRequestTable::send(const bridge::Invocation &call, bridge::Responder reply) {
+void HttpRequestTable::send(const Invocation &call, Responder reply) {
   auto it = find_request(call, reply);
   if (it == requests_.end()) {
     return;
@@ -495,7 +477,7 @@ void HttpRequestTable::on_sent(GObject *source, GAsyncResult *result, gpointer d
 }
 
 void HttpRequestTable::finish_send(std::uint64_t id, GObjectPtr<GInputStream> stream,
-                                   const GErrorSlot &error, bridge::Responder reply) {
+                                   const GErrorSlot &error, Responder reply) {
   auto it = requests_.find(id);
   if (it == requests_.end()) {
     if (stream) {
@@ -545,7 +527,7 @@ void HttpRequestTable::finish_send(std::uint64_t id, GObjectPtr<GInputStream> st
                  {"rid", exchange.body_id}});
 }
 
-void HttpRequestTable::read_body(const bridge::Invocation &call, bridge::Responder reply) {
+void HttpRequestTable::read_body(const Invocation &call, Responder reply) {
   auto it = find_body(call, reply);
   if (it == requests_.end()) {
     return;
@@ -582,7 +564,7 @@ void HttpRequestTable::on_read(GObject *source, GAsyncResult *result, gpointer d
 }
 
 void HttpRequestTable::finish_read(std::uint64_t id, GInputStream *stream, GBytesPtr bytes,
-                                   const GErrorSlot &error, bridge::Responder reply) {
+                                   const GErrorSlot &error, Responder reply) {
   auto it = requests_.find(id);
   if (it == requests_.end()) {
     // Forgotten while this read was in flight.
@@ -612,7 +594,7 @@ void HttpRequestTable::finish_read(std::uint64_t id, GInputStream *stream, GByte
   reply.resolve({{"chunk", encoded.get()}});
 }
 
-void HttpRequestTable::cancel(const bridge::Invocation &call, bridge::Responder reply) {
+void HttpRequestTable::cancel(const Invocation &call, Responder reply) {
   auto it = find_request(call, reply);
   if (it == requests_.end()) {
     return;
@@ -625,7 +607,7 @@ void HttpRequestTable::cancel(const bridge::Invocation &call, bridge::Responder 
   reply.resolve(nullptr);
 }
 
-void HttpRequestTable::cancel_body(const bridge::Invocation &call, bridge::Responder reply) {
+void HttpRequestTable::cancel_body(const Invocation &call, Responder reply) {
   auto it = find_body(call, reply);
   if (it == requests_.end()) {
     return;
@@ -671,11 +653,11 @@ HttpFacility::HttpFacility(std::string cookie_file, std::string extra_ca_file)
 
 HttpFacility::~HttpFacility() = default;
 
-void HttpFacility::register_commands(bridge::CommandRouter &router) {
-  using Handler = void (HttpRequestTable::*)(const bridge::Invocation &, bridge::Responder);
+void HttpFacility::register_commands(CommandTable &commands) {
+  using Handler = void (HttpRequestTable::*)(const Invocation &, Responder);
   auto add = [&](const char *name, Handler handler) {
-    router.add(name, [table = std::weak_ptr<HttpRequestTable>(table_),
-                      handler](const bridge::Invocation &call, bridge::Responder reply) {
+    commands.add(name, [table = std::weak_ptr<HttpRequestTable>(table_),
+                        handler](const Invocation &call, Responder reply) {
       if (auto live = table.lock()) {
         ((*live).*handler)(call, std::move(reply));
       } else {

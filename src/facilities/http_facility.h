@@ -1,7 +1,7 @@
 // "http.*": HTTP requests made on behalf of pages, with one persistent cookie jar.
 #pragma once
 
-#include "bridge/command_router.h"
+#include "command.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ public:
   ~HttpFacility();
 
   // The handlers hold the facility weakly: once it is gone they reject.
-  void register_commands(bridge::CommandRouter &router);
+  void register_commands(CommandTable &commands);
 
 private:
   std::shared_ptr<HttpRequestTable> table_;

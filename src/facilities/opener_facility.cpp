@@ -11,10 +11,10 @@ namespace orlune::facilities {
 namespace {
 
 struct PendingReply {
-  bridge::Responder reply;
+  Responder reply;
 };
 
-void launch_uri(const std::string &uri, bridge::Responder reply) {
+void launch_uri(const std::string &uri, Responder reply) {
   g_app_info_launch_default_for_uri_async(
       uri.c_str(), nullptr, nullptr,
       [](GObject * /*source*/, GAsyncResult *result, gpointer data) {
@@ -30,7 +30,7 @@ void launch_uri(const std::string &uri, bridge::Responder reply) {
 }
 
 // Asks the file manager to show the item selected; without one, opens its folder.
-void reveal(const std::string &path, bridge::Responder reply) {
+void reveal(const std::string &path, Responder reply) {
   auto file = adopt_gobject(g_file_new_for_path(path.c_str()));
   if (g_file_query_exists(file.get(), nullptr) == FALSE) {
     reply.reject("path does not exist: " + path);
@@ -58,8 +58,8 @@ void reveal(const std::string &path, bridge::Responder reply) {
 
 } // namespace
 
-void register_opener_facility(bridge::CommandRouter &router) {
-  router.add("opener.open_url", [](const bridge::Invocation &call, bridge::Responder reply) {
+void register_opener_facility(CommandTable &commands) {
+  commands.add("opener.open_url", [](const Invocation &call, Responder reply) {
     auto url = string_arg(call.args, "url");
     if (!url) {
       reply.reject(missing_arg(call.command, "url"));
@@ -71,15 +71,14 @@ void register_opener_facility(bridge::CommandRouter &router) {
     }
     launch_uri(*url, std::move(reply));
   });
-  router.add("opener.reveal_item_in_dir",
-             [](const bridge::Invocation &call, bridge::Responder reply) {
-               auto path = string_arg(call.args, "path");
-               if (!path) {
-                 reply.reject(missing_arg(call.command, "path"));
-                 return;
-               }
-               reveal(*path, std::move(reply));
-             });
+  commands.add("opener.reveal_item_in_dir", [](const Invocation &call, Responder reply) {
+    auto path = string_arg(call.args, "path");
+    if (!path) {
+      reply.reject(missing_arg(call.command, "path"));
+      return;
+    }
+    reveal(*path, std::move(reply));
+  });
 }
 
 std::string link_interception_script() {

@@ -50,10 +50,11 @@ nlohmann::json os_facts_object(const OsFacts &facts) {
           {"eol", facts.eol},           {"locale", facts.locale}};
 }
 
-void register_os_facility(bridge::CommandRouter &router, const OsFacts &facts) {
-  auto constant = [&router](const std::string &name, nlohmann::json value) {
-    router.add(name, [value = std::move(value)](const bridge::Invocation & /*call*/,
-                                                bridge::Responder reply) { reply.resolve(value); });
+void register_os_facility(CommandTable &commands, const OsFacts &facts) {
+  auto constant = [&commands](const std::string &name, nlohmann::json value) {
+    commands.add(name, [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
+      reply.resolve(value);
+    });
   };
   constant("os.platform", facts.platform);
   constant("os.version", facts.version);

@@ -1,7 +1,7 @@
 // Facts about the operating system, for the os facility and the pages' facts object.
 #pragma once
 
-#include "bridge/command_router.h"
+#include "command.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +24,6 @@ OsFacts read_os_facts();
 nlohmann::json os_facts_object(const OsFacts &facts);
 
 // "os.*" operations. The host name is deliberately not offered to pages.
-void register_os_facility(bridge::CommandRouter &router, const OsFacts &facts);
+void register_os_facility(CommandTable &commands, const OsFacts &facts);
 
 } // namespace orlune::facilities

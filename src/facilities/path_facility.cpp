@@ -110,18 +110,17 @@ std::optional<std::string> base_directory(const std::string &name, const std::st
   return std::nullopt;
 }
 
-void register_path_facility(bridge::CommandRouter &router, const std::string &identifier) {
-  router.add("path.resolve_directory",
-             [identifier](const bridge::Invocation &call, bridge::Responder reply) {
-               auto name = string_arg(call.args, "directory");
-               auto base = name ? base_directory(*name, identifier) : std::nullopt;
-               if (!base) {
-                 reply.reject("unknown base directory: " + name.value_or("(none)"));
-                 return;
-               }
-               auto path = string_arg(call.args, "path").value_or("");
-               reply.resolve(join_paths({*base, path}));
-             });
+void register_path_facility(CommandTable &commands, const std::string &identifier) {
+  commands.add("path.resolve_directory", [identifier](const Invocation &call, Responder reply) {
+    auto name = string_arg(call.args, "directory");
+    auto base = name ? base_directory(*name, identifier) : std::nullopt;
+    if (!base) {
+      reply.reject("unknown base directory: " + name.value_or("(none)"));
+      return;
+    }
+    auto path = string_arg(call.args, "path").value_or("");
+    reply.resolve(join_paths({*base, path}));
+  });
   auto strings = [](const nlohmann::json &args, const char *name) {
     std::vector<std::string> parts;
     auto it = args.find(name);
@@ -134,18 +133,18 @@ void register_path_facility(bridge::CommandRouter &router, const std::string &id
     }
     return parts;
   };
-  router.add("path.resolve", [strings](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("path.resolve", [strings](const Invocation &call, Responder reply) {
     GCharPtr cwd(g_get_current_dir());
     auto parts = strings(call.args, "paths");
     parts.insert(parts.begin(), cwd.get());
     reply.resolve(join_paths(parts));
   });
-  router.add("path.join", [strings](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("path.join", [strings](const Invocation &call, Responder reply) {
     reply.resolve(join_paths(strings(call.args, "paths")));
   });
-  auto with_path = [&router](const std::string &name,
-                             std::function<nlohmann::json(const std::string &)> op) {
-    router.add(name, [op = std::move(op)](const bridge::Invocation &call, bridge::Responder reply) {
+  auto with_path = [&commands](const std::string &name,
+                               std::function<nlohmann::json(const std::string &)> op) {
+    commands.add(name, [op = std::move(op)](const Invocation &call, Responder reply) {
       auto path = string_arg(call.args, "path");
       if (!path) {
         reply.reject(missing_arg(call.command, "path"));

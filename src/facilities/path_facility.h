@@ -1,7 +1,7 @@
 // "path.*": the application's directories and plain path arithmetic for pages.
 #pragma once
 
-#include "bridge/command_router.h"
+#include "command.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace orlune::facilities {
 
-void register_path_facility(bridge::CommandRouter &router, const std::string &identifier);
+void register_path_facility(CommandTable &commands, const std::string &identifier);
 
 // Lexical normalisation: "." and ".." segments folded, repeated separators collapsed.
 std::string normalize_path(const std::string &path);

@@ -20,26 +20,18 @@ std::optional<std::chrono::milliseconds> auto_save_of(const nlohmann::json &args
   return kDefaultAutoSave;
 }
 
-std::optional<std::int64_t> rid_of(const nlohmann::json &args) {
-  auto it = args.find("rid");
-  if (it == args.end() || !it->is_number_integer()) {
-    return std::nullopt;
-  }
-  return it->get<std::int64_t>();
-}
-
 } // namespace
 
 StoreFacility::StoreFacility(std::string app_data_dir) : app_data_dir_(std::move(app_data_dir)) {}
 
 StoreFacility::~StoreFacility() = default;
 
-StoreFile *StoreFacility::find(std::int64_t rid) {
+StoreFile *StoreFacility::find(std::uint64_t rid) {
   auto it = stores_.find(rid);
   return it == stores_.end() ? nullptr : it->second.get();
 }
 
-bool StoreFacility::close(std::int64_t rid) {
+bool StoreFacility::close(std::uint64_t rid) {
   auto it = stores_.find(rid);
   if (it == stores_.end()) {
     return false;
@@ -48,8 +40,8 @@ bool StoreFacility::close(std::int64_t rid) {
   return true;
 }
 
-void StoreFacility::register_commands(bridge::CommandRouter &router) {
-  auto path_rid = [this](const std::string &path) -> std::optional<std::int64_t> {
+void StoreFacility::register_commands(CommandTable &commands) {
+  auto path_rid = [this](const std::string &path) -> std::optional<std::uint64_t> {
     for (const auto &[rid, store] : stores_) {
       if (store->path() == path) {
         return rid;
@@ -58,8 +50,7 @@ void StoreFacility::register_commands(bridge::CommandRouter &router) {
     return std::nullopt;
   };
 
-  router.add("store.load", [this, path_rid](const bridge::Invocation &call,
-                                            bridge::Responder reply) {
+  commands.add("store.load", [this, path_rid](const Invocation &call, Responder reply) {
     auto name = string_arg(call.args, "path");
     if (!name || name->empty()) {
       reply.reject(missing_arg(call.command, "path"));
@@ -79,37 +70,35 @@ void StoreFacility::register_commands(bridge::CommandRouter &router) {
       reply.reject(loaded.error());
       return;
     }
-    std::int64_t rid = next_rid_++;
+    std::uint64_t rid = next_rid_++;
     stores_.emplace(rid, std::move(store));
     reply.resolve(rid);
   });
 
-  router.add("store.get_store",
-             [this, path_rid](const bridge::Invocation &call, bridge::Responder reply) {
-               auto name = string_arg(call.args, "path");
-               if (!name) {
-                 reply.reject(missing_arg(call.command, "path"));
-                 return;
-               }
-               auto rid = path_rid(resolve_store_path(*name, app_data_dir_));
-               reply.resolve(rid ? nlohmann::json(*rid) : nlohmann::json(nullptr));
-             });
+  commands.add("store.get_store", [this, path_rid](const Invocation &call, Responder reply) {
+    auto name = string_arg(call.args, "path");
+    if (!name) {
+      reply.reject(missing_arg(call.command, "path"));
+      return;
+    }
+    auto rid = path_rid(resolve_store_path(*name, app_data_dir_));
+    reply.resolve(rid ? nlohmann::json(*rid) : nlohmann::json(nullptr));
+  });
 
   // The remaining operations all act on an open store.
-  using StoreOp = std::function<void(StoreFile &, const bridge::Invocation &, bridge::Responder &)>;
-  auto on_store = [this, &router](const std::string &name, StoreOp op) {
-    router.add(name,
-               [this, op = std::move(op)](const bridge::Invocation &call, bridge::Responder reply) {
-                 auto rid = rid_of(call.args);
-                 StoreFile *store = rid ? find(*rid) : nullptr;
-                 if (store == nullptr) {
-                   reply.reject("store not found: the resource id is not an open store");
-                   return;
-                 }
-                 op(*store, call, reply);
-               });
+  using StoreOp = std::function<void(StoreFile &, const Invocation &, Responder &)>;
+  auto on_store = [this, &commands](const std::string &name, StoreOp op) {
+    commands.add(name, [this, op = std::move(op)](const Invocation &call, Responder reply) {
+      auto rid = rid_arg(call.args);
+      StoreFile *store = rid ? find(*rid) : nullptr;
+      if (store == nullptr) {
+        reply.reject("store not found: the resource id is not an open store");
+        return;
+      }
+      op(*store, call, reply);
+    });
   };
-  auto with_key = [](const bridge::Invocation &call, bridge::Responder &reply) {
+  auto with_key = [](const Invocation &call, Responder &reply) {
     auto key = string_arg(call.args, "key");
     if (!key) {
       reply.reject(missing_arg(call.command, "key"));
@@ -118,80 +107,71 @@ void StoreFacility::register_commands(bridge::CommandRouter &router) {
   };
   auto to_json = [](const StoreJson &value) { return nlohmann::json::parse(value.dump()); };
 
-  on_store("store.set",
-           [with_key](StoreFile &store, const bridge::Invocation &call, bridge::Responder &reply) {
-             if (auto key = with_key(call, reply)) {
-               auto value = call.args.find("value");
-               store.set(*key, value == call.args.end() ? StoreJson(nullptr)
-                                                        : StoreJson::parse(value->dump()));
-               reply.resolve(nullptr);
-             }
-           });
-  on_store("store.get", [with_key, to_json](StoreFile &store, const bridge::Invocation &call,
-                                            bridge::Responder &reply) {
+  on_store("store.set", [with_key](StoreFile &store, const Invocation &call, Responder &reply) {
     if (auto key = with_key(call, reply)) {
-      auto value = store.get(*key);
-      reply.resolve(value ? to_json(*value) : nlohmann::json(nullptr));
+      auto value = call.args.find("value");
+      store.set(*key,
+                value == call.args.end() ? StoreJson(nullptr) : StoreJson::parse(value->dump()));
+      reply.resolve(nullptr);
     }
   });
-  on_store("store.has",
-           [with_key](StoreFile &store, const bridge::Invocation &call, bridge::Responder &reply) {
+  on_store("store.get",
+           [with_key, to_json](StoreFile &store, const Invocation &call, Responder &reply) {
              if (auto key = with_key(call, reply)) {
-               reply.resolve(store.has(*key));
+               auto value = store.get(*key);
+               reply.resolve(value ? to_json(*value) : nlohmann::json(nullptr));
              }
            });
-  on_store("store.delete",
-           [with_key](StoreFile &store, const bridge::Invocation &call, bridge::Responder &reply) {
-             if (auto key = with_key(call, reply)) {
-               reply.resolve(store.erase(*key));
-             }
-           });
-  on_store("store.clear",
-           [](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             store.clear();
-             reply.resolve(nullptr);
-           });
-  on_store("store.reset",
-           [](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             store.reset();
-             reply.resolve(nullptr);
-           });
-  on_store("store.keys",
-           [](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             auto keys = nlohmann::json::array();
-             for (const auto &[key, value] : store.entries().items()) {
-               keys.push_back(key);
-             }
-             reply.resolve(keys);
-           });
-  on_store("store.values",
-           [to_json](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             auto values = nlohmann::json::array();
-             for (const auto &[key, value] : store.entries().items()) {
-               values.push_back(to_json(value));
-             }
-             reply.resolve(values);
-           });
-  on_store("store.entries",
-           [to_json](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             auto entries = nlohmann::json::array();
-             for (const auto &[key, value] : store.entries().items()) {
-               entries.push_back(nlohmann::json::array({key, to_json(value)}));
-             }
-             reply.resolve(entries);
-           });
-  on_store("store.length", [](StoreFile &store, const bridge::Invocation &,
-                              bridge::Responder &reply) { reply.resolve(store.entries().size()); });
-  on_store("store.reload",
-           [](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             auto reloaded = store.reload();
-             reloaded ? reply.resolve(nullptr) : reply.reject(reloaded.error());
-           });
-  on_store("store.save",
-           [](StoreFile &store, const bridge::Invocation &, bridge::Responder &reply) {
-             auto saved = store.save();
-             saved ? reply.resolve(nullptr) : reply.reject(saved.error());
-           });
+  on_store("store.has", [with_key](StoreFile &store, const Invocation &call, Responder &reply) {
+    if (auto key = with_key(call, reply)) {
+      reply.resolve(store.has(*key));
+    }
+  });
+  on_store("store.delete", [with_key](StoreFile &store, const Invocation &call, Responder &reply) {
+    if (auto key = with_key(call, reply)) {
+      reply.resolve(store.erase(*key));
+    }
+  });
+  on_store("store.clear", [](StoreFile &store, const Invocation &, Responder &reply) {
+    store.clear();
+    reply.resolve(nullptr);
+  });
+  on_store("store.reset", [](StoreFile &store, const Invocation &, Responder &reply) {
+    store.reset();
+    reply.resolve(nullptr);
+  });
+  on_store("store.keys", [](StoreFile &store, const Invocation &, Responder &reply) {
+    auto keys = nlohmann::json::array();
+    for (const auto &[key, value] : store.entries().items()) {
+      keys.push_back(key);
+    }
+    reply.resolve(keys);
+  });
+  on_store("store.values", [to_json](StoreFile &store, const Invocation &, Responder &reply) {
+    auto values = nlohmann::json::array();
+    for (const auto &[key, value] : store.entries().items()) {
+      values.push_back(to_json(value));
+    }
+    reply.resolve(values);
+  });
+  on_store("store.entries", [to_json](StoreFile &store, const Invocation &, Responder &reply) {
+    auto entries = nlohmann::json::array();
+    for (const auto &[key, value] : store.entries().items()) {
+      entries.push_back(nlohmann::json::array({key, to_json(value)}));
+    }
+    reply.resolve(entries);
+  });
+  on_store("store.length", [](StoreFile &store, const Invocation &, Responder &reply) {
+    reply.resolve(store.entries().size());
+  });
+  on_store("store.reload", [](StoreFile &store, const Invocation &, Responder &reply) {
+    auto reloaded = store.reload();
+    reloaded ? reply.resolve(nullptr) : reply.reject(reloaded.error());
+  });
+  on_store("store.save", [](StoreFile &store, const Invocation &, Responder &reply) {
+    auto saved = store.save();
+    saved ? reply.resolve(nullptr) : reply.reject(saved.error());
+  });
 }
 
 } // namespace orlune::facilities

@@ -1,7 +1,7 @@
 // "store.*": key/value files opened by name, one shared in-memory store per file.
 #pragma once
 
-#include "bridge/command_router.h"
+#include "command.h"
 #include "store_file.h"
 
 #include <map>
@@ -22,17 +22,17 @@ public:
   StoreFacility &operator=(StoreFacility &&) = delete;
   ~StoreFacility(); // pending saves are written
 
-  void register_commands(bridge::CommandRouter &router);
+  void register_commands(CommandTable &commands);
 
   // Closes a store handle; false when `rid` is not a store of this facility.
-  bool close(std::int64_t rid);
+  bool close(std::uint64_t rid);
 
 private:
-  StoreFile *find(std::int64_t rid);
+  StoreFile *find(std::uint64_t rid);
 
   std::string app_data_dir_;
-  std::map<std::int64_t, std::unique_ptr<StoreFile>> stores_;
-  std::int64_t next_rid_ = 1;
+  std::map<std::uint64_t, std::unique_ptr<StoreFile>> stores_;
+  std::uint64_t next_rid_ = 1;
 };
 
 } // namespace orlune::facilities

@@ -24,14 +24,14 @@ StoreFile::~StoreFile() {
   }
 }
 
-Result<bool> StoreFile::reload() {
+Result<void> StoreFile::reload() {
   gchar *raw = nullptr;
   gsize length = 0;
   GErrorSlot error;
   if (g_file_get_contents(path_.c_str(), &raw, &length, error.out()) == FALSE) {
     if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
       entries_ = defaults_;
-      return true;
+      return {};
     }
     return Error{error.message()};
   }
@@ -44,13 +44,13 @@ Result<bool> StoreFile::reload() {
                    " is not a JSON object and could not be moved aside"};
     }
     entries_ = defaults_;
-    return true;
+    return {};
   }
   entries_ = std::move(parsed);
-  return true;
+  return {};
 }
 
-Result<bool> StoreFile::save() {
+Result<void> StoreFile::save() {
   cancel_timer();
   GCharPtr directory(g_path_get_dirname(path_.c_str()));
   if (g_mkdir_with_parents(directory.get(), 0700) != 0) {
@@ -62,7 +62,7 @@ Result<bool> StoreFile::save() {
                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, error.out()) == FALSE) {
     return Error{error.message()};
   }
-  return true;
+  return {};
 }
 
 std::optional<StoreJson> StoreFile::get(const std::string &key) const {

@@ -27,9 +27,9 @@ public:
 
   // Reads the file. A missing file is an empty store; a file that is not a JSON object is
   // moved aside (to "<path>.corrupt-<unix time>") so the next save cannot destroy it.
-  Result<bool> reload();
+  Result<void> reload();
   // Writes the file atomically (temporary file + rename), owner-only.
-  Result<bool> save();
+  Result<void> save();
 
   [[nodiscard]] const std::string &path() const { return path_; }
   [[nodiscard]] const StoreJson &entries() const { return entries_; }

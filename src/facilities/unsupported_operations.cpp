@@ -4,8 +4,8 @@
 
 namespace orlune::facilities {
 
-void register_unsupported_operations(bridge::CommandRouter &router) {
-  auto unsupported = [](const bridge::Invocation &call, bridge::Responder reply) {
+void register_unsupported_operations(CommandTable &commands) {
+  auto unsupported = [](const Invocation &call, Responder reply) {
     reply.reject(call.command + " is not supported by this application");
   };
   for (const auto &set : config::permission_sets()) {
@@ -13,7 +13,7 @@ void register_unsupported_operations(bridge::CommandRouter &router) {
       continue;
     }
     for (auto command : set.commands) {
-      router.add(std::string(command), unsupported);
+      commands.add(std::string(command), unsupported);
     }
   }
 }

@@ -2,10 +2,10 @@
 // image handles. They answer a clear rejection rather than pretend to work.
 #pragma once
 
-#include "bridge/command_router.h"
+#include "command.h"
 
 namespace orlune::facilities {
 
-void register_unsupported_operations(bridge::CommandRouter &router);
+void register_unsupported_operations(CommandTable &commands);
 
 } // namespace orlune::facilities

@@ -78,14 +78,13 @@ void toggle_maximize(const ShellWindow &w) {
 
 } // namespace
 
-void register_window_facility(bridge::CommandRouter &router, WindowRegistry &windows) {
-  auto target = [&windows](const bridge::Invocation &call) -> const ShellWindow * {
+void register_window_facility(CommandTable &commands, WindowRegistry &windows) {
+  auto target = [&windows](const Invocation &call) -> const ShellWindow * {
     auto label = string_arg(call.args, "label").value_or(call.label);
     return windows.find(label);
   };
-  auto query = [&router, target](const std::string &name, WindowQuery read) {
-    router.add(name, [target, read = std::move(read)](const bridge::Invocation &call,
-                                                      bridge::Responder reply) {
+  auto query = [&commands, target](const std::string &name, WindowQuery read) {
+    commands.add(name, [target, read = std::move(read)](const Invocation &call, Responder reply) {
       if (const ShellWindow *w = target(call)) {
         reply.resolve(read(*w));
       } else {
@@ -93,9 +92,8 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
       }
     });
   };
-  auto action = [&router, target](const std::string &name, WindowAction act) {
-    router.add(name, [target, act = std::move(act)](const bridge::Invocation &call,
-                                                    bridge::Responder reply) {
+  auto action = [&commands, target](const std::string &name, WindowAction act) {
+    commands.add(name, [target, act = std::move(act)](const Invocation &call, Responder reply) {
       if (const ShellWindow *w = target(call)) {
         act(*w);
         reply.resolve(nullptr);
@@ -105,10 +103,9 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
     });
   };
 
-  router.add("window.get_all_windows",
-             [&windows](const bridge::Invocation & /*call*/, bridge::Responder reply) {
-               reply.resolve(windows.labels());
-             });
+  commands.add("window.get_all_windows", [&windows](const Invocation & /*call*/, Responder reply) {
+    reply.resolve(windows.labels());
+  });
   query("window.is_visible",
         [](const ShellWindow &w) { return gtk_widget_get_visible(GTK_WIDGET(w.window)) != FALSE; });
   query("window.is_maximized", [](const ShellWindow &w) { return is_maximized(w); });
@@ -215,26 +212,25 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
     int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
     return Json{{"x", x * scale}, {"y", y * scale}};
   });
-  router.add("window.monitor_from_point",
-             [](const bridge::Invocation &call, bridge::Responder reply) {
-               auto x = call.args.value("x", 0.0);
-               auto y = call.args.value("y", 0.0);
-               GdkDisplay *display = gdk_display_get_default();
-               for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-                 GdkMonitor *monitor = gdk_display_get_monitor(display, i);
-                 GdkRectangle area{};
-                 gdk_monitor_get_geometry(monitor, &area);
-                 int scale = gdk_monitor_get_scale_factor(monitor);
-                 if (x >= area.x * scale && x < (area.x + area.width) * scale &&
-                     y >= area.y * scale && y < (area.y + area.height) * scale) {
-                   reply.resolve(monitor_json(monitor));
-                   return;
-                 }
-               }
-               reply.resolve(nullptr);
-             });
+  commands.add("window.monitor_from_point", [](const Invocation &call, Responder reply) {
+    auto x = call.args.value("x", 0.0);
+    auto y = call.args.value("y", 0.0);
+    GdkDisplay *display = gdk_display_get_default();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+      GdkMonitor *monitor = gdk_display_get_monitor(display, i);
+      GdkRectangle area{};
+      gdk_monitor_get_geometry(monitor, &area);
+      int scale = gdk_monitor_get_scale_factor(monitor);
+      if (x >= area.x * scale && x < (area.x + area.width) * scale && y >= area.y * scale &&
+          y < (area.y + area.height) * scale) {
+        reply.resolve(monitor_json(monitor));
+        return;
+      }
+    }
+    reply.resolve(nullptr);
+  });
 
-  router.add("window.set_size", [target](const bridge::Invocation &call, bridge::Responder reply) {
+  commands.add("window.set_size", [target](const Invocation &call, Responder reply) {
     const ShellWindow *w = target(call);
     if (w == nullptr) {
       reply.reject("window not found");
@@ -248,20 +244,19 @@ void register_window_facility(bridge::CommandRouter &router, WindowRegistry &win
     gtk_window_resize(w->window, size->first, size->second);
     reply.resolve(nullptr);
   });
-  router.add("window.set_fullscreen",
-             [target](const bridge::Invocation &call, bridge::Responder reply) {
-               const ShellWindow *w = target(call);
-               if (w == nullptr) {
-                 reply.reject("window not found");
-                 return;
-               }
-               if (call.args.value("value", false)) {
-                 gtk_window_fullscreen(w->window);
-               } else {
-                 gtk_window_unfullscreen(w->window);
-               }
-               reply.resolve(nullptr);
-             });
+  commands.add("window.set_fullscreen", [target](const Invocation &call, Responder reply) {
+    const ShellWindow *w = target(call);
+    if (w == nullptr) {
+      reply.reject("window not found");
+      return;
+    }
+    if (call.args.value("value", false)) {
+      gtk_window_fullscreen(w->window);
+    } else {
+      gtk_window_unfullscreen(w->window);
+    }
+    reply.resolve(nullptr);
+  });
   action("window.start_dragging", [](const ShellWindow &w) {
     GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
     GdkDevice *pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
@@ -299,7 +294,7 @@ namespace {
 
 struct ResizeWatch {
   std::string label;
-  bridge::EventEmitter *emitter;
+  EventSink *emitter;
   int width = 0;
   int height = 0;
 };
@@ -320,7 +315,7 @@ gboolean on_configure(GtkWidget *widget, GdkEventConfigure *event, gpointer data
 
 } // namespace
 
-void follow_window_resizes(const ShellWindow &window, bridge::EventEmitter &emitter) {
+void follow_window_resizes(const ShellWindow &window, EventSink &emitter) {
   g_signal_connect_data(window.window, "configure-event", G_CALLBACK(on_configure),
                         into_closure<ResizeWatch>(window.label, &emitter),
                         free_closure_notify<ResizeWatch>, G_CONNECT_DEFAULT);

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "bridge/command_router.h"
-#include "bridge/event_emitter.h"
+#include "command.h"
+#include "event_sink.h"
 #include "window_registry.h"
 
 namespace orlune::facilities {
 
 // "window.*" operations on the calling window (or the one named by `label`).
-void register_window_facility(bridge::CommandRouter &router, WindowRegistry &windows);
+void register_window_facility(CommandTable &commands, WindowRegistry &windows);
 
 // Emitted to a window's pages when its size changes: {width, height} in physical pixels.
 inline constexpr std::string_view kResizedEvent = "window://resized";
 
-void follow_window_resizes(const ShellWindow &window, bridge::EventEmitter &emitter);
+void follow_window_resizes(const ShellWindow &window, EventSink &emitter);
 
 // Injected into every page: mouse-down on an element that itself carries
 // data-orlune-drag-region (any value but "false") moves the window; a double click toggles

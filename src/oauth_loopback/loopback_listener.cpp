@@ -171,7 +171,7 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
   }
 }
 
-Result<bool> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
+Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
                             const ListenerTimings &timings) {
   auto target = check_redirect_uri(redirect_uri);
   if (!target) {
@@ -190,7 +190,7 @@ Result<bool> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
     // The socket was moved into the thread's closure, which is destroyed with the failure.
     return Error{"failed to spawn thread"};
   }
-  return true;
+  return {};
 }
 
 } // namespace orlune::oauth_loopback

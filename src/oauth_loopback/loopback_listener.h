@@ -32,7 +32,7 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
                   const ListenerTimings &timings = {});
 
 // The command: checks the redirect URI, binds, and starts the listener on a detached thread.
-Result<bool> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
+Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
                             const ListenerTimings &timings = {});
 
 } // namespace orlune::oauth_loopback

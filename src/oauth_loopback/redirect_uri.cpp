@@ -25,18 +25,13 @@ std::string lower(std::string text) {
   return text;
 }
 
-struct GUriUnref {
-  void operator()(GUri *uri) const { g_uri_unref(uri); }
-};
-
 } // namespace
 
 Result<LoopbackTarget> check_redirect_uri(const std::string &redirect_uri) {
   std::string text = trim(redirect_uri);
   GErrorSlot error;
   // Scheme normalisation drops a port equal to the scheme's default (80 for http).
-  std::unique_ptr<GUri, GUriUnref> uri(
-      g_uri_parse(text.c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, error.out()));
+  GUriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, error.out()));
   if (!uri) {
     return Error{"AUTH_REDIRECT_URL: " + error.message()};
   }

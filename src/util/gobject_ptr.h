@@ -1,6 +1,7 @@
 // RAII owners for GLib/GObject references used across the shell.
 #pragma once
 
+#include <gio/gio.h>
 #include <glib-object.h>
 #include <glib.h>
 
@@ -23,25 +24,27 @@ template <typename T> GObjectPtr<T> ref_gobject(T *object) {
   return GObjectPtr<T>(object ? static_cast<T *>(g_object_ref(object)) : nullptr);
 }
 
-struct GFreeDeleter {
-  void operator()(gpointer data) const { g_free(data); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+// The deleter table for GLib types that are not GObjects: one entry per type, naming the
+// function that frees (or unreferences) it. GUniquePtr<T> owns one such value.
+template <typename T> struct GDeleter;
 
-struct GErrorDeleter {
-  void operator()(GError *error) const { g_error_free(error); }
+template <auto Free> struct GFreeWith {
+  template <typename T> void operator()(T *value) const { Free(value); }
 };
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 
-struct GBytesDeleter {
-  void operator()(GBytes *bytes) const { g_bytes_unref(bytes); }
-};
-using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+template <> struct GDeleter<gchar> : GFreeWith<g_free> {};
+template <> struct GDeleter<GError> : GFreeWith<g_error_free> {};
+template <> struct GDeleter<GBytes> : GFreeWith<g_bytes_unref> {};
+template <> struct GDeleter<GVariant> : GFreeWith<g_variant_unref> {};
+template <> struct GDeleter<GUri> : GFreeWith<g_uri_unref> {};
 
-struct GVariantDeleter {
-  void operator()(GVariant *variant) const { g_variant_unref(variant); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
+template <typename T> using GUniquePtr = std::unique_ptr<T, GDeleter<T>>;
+
+using GCharPtr = GUniquePtr<gchar>;
+using GErrorPtr = GUniquePtr<GError>;
+using GBytesPtr = GUniquePtr<GBytes>;
+using GVariantPtr = GUniquePtr<GVariant>;
+using GUriPtr = GUniquePtr<GUri>;
 
 // Collects a GError out-parameter: `GErrorSlot err; call(..., err.out()); if (err) ...`.
 class GErrorSlot {

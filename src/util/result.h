@@ -1,4 +1,5 @@
-// A small expected-like type: a value or a human-readable error text.
+// A small expected-like type: a value (or, for Result<void>, plain success) or a human-readable
+// error text. Ignoring one is a compile error: a failure must be handled or passed on.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@ struct Error {
   std::string message;
 };
 
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
   Result(T value) : state_(std::move(value)) {}     // NOLINT(google-explicit-constructor)
   Result(Error error) : state_(std::move(error)) {} // NOLINT(google-explicit-constructor)
@@ -25,6 +26,21 @@ public:
 
 private:
   std::variant<T, Error> state_;
+};
+
+template <> class [[nodiscard]] Result<void> {
+public:
+  Result() = default;
+  Result(Error error)
+      : error_(std::move(error)), failed_(true) {} // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  [[nodiscard]] const std::string &error() const { return error_.message; }
+
+private:
+  Error error_;
+  bool failed_ = false;
 };
 
 } // namespace orlune

@@ -1,14 +1,15 @@
 // The resolved permission table and the router's check in front of every command.
+#include "bridge/acl.h"
 #include "bridge/command_router.h"
 #include "bridge/page_origin.h"
-#include "config/acl.h"
+#include "util/glob_match.h"
 
 #include <gtest/gtest.h>
 
 using orlune::bridge::CommandRouter;
-using orlune::bridge::Invocation;
-using orlune::bridge::Responder;
-using orlune::config::ResolvedAcl;
+using orlune::bridge::ResolvedAcl;
+using orlune::facilities::Invocation;
+using orlune::facilities::Responder;
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(CommandRouter, UnansweredCallIsRejectedNotLeftHanging) {
 }
 
 TEST(Glob, Patterns) {
-  using orlune::config::glob_match;
+  using orlune::glob_match;
   EXPECT_TRUE(glob_match("https://**", "https://a/b/c"));
   EXPECT_TRUE(glob_match("tel:*", "tel:+1"));
   EXPECT_TRUE(glob_match("*", ""));

@@ -1,43 +1,14 @@
 #include "acl.h"
 
+#include "util/glob_match.h"
+
 #include <algorithm>
 #include <set>
 
-namespace orlune::config {
+namespace orlune::bridge {
 
-bool glob_match(std::string_view pattern, std::string_view text) {
-  // Iterative wildcard match with single-star backtracking; consecutive stars collapse.
-  size_t p = 0;
-  size_t t = 0;
-  size_t star = std::string_view::npos;
-  size_t mark = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      while (p < pattern.size() && pattern[p] == '*') {
-        ++p;
-      }
-      star = p;
-      mark = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
-      ++p;
-      ++t;
-    } else if (star != std::string_view::npos) {
-      p = star;
-      t = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') {
-    ++p;
-  }
-  return p == pattern.size();
-}
-
-bool Scope::allows(std::string_view url) const {
-  return std::any_of(allow.begin(), allow.end(),
-                     [&](const std::string &pattern) { return glob_match(pattern, url); });
-}
+using config::Capability;
+using config::PermissionSet;
 
 namespace {
 
@@ -46,14 +17,14 @@ const PermissionSet *find_set(const std::vector<PermissionSet> &sets, std::strin
   return it == sets.end() ? nullptr : &*it;
 }
 
-Result<bool> expand(const std::vector<PermissionSet> &sets, std::string_view id,
+Result<void> expand(const std::vector<PermissionSet> &sets, std::string_view id,
                     std::set<std::string_view> &visiting, std::vector<const PermissionSet *> &out) {
   const PermissionSet *set = find_set(sets, id);
   if (set == nullptr) {
     return Error{"unknown permission " + std::string(id)};
   }
   if (!visiting.insert(id).second) {
-    return true; // already expanded (or a cycle): nothing new to add
+    return {}; // already expanded (or a cycle): nothing new to add
   }
   out.push_back(set);
   for (auto include : set->includes) {
@@ -62,7 +33,7 @@ Result<bool> expand(const std::vector<PermissionSet> &sets, std::string_view id,
       return expanded;
     }
   }
-  return true;
+  return {};
 }
 
 } // namespace
@@ -91,8 +62,8 @@ Result<ResolvedAcl> ResolvedAcl::resolve(const std::vector<PermissionSet> &sets,
   return acl;
 }
 
-std::optional<Scope> ResolvedAcl::check(std::string_view command, std::string_view label,
-                                        bool own_page) const {
+std::optional<facilities::Scope> ResolvedAcl::check(std::string_view command,
+                                                    std::string_view label, bool own_page) const {
   auto it = grants_.find(command);
   if (it == grants_.end()) {
     return std::nullopt;
@@ -124,4 +95,4 @@ std::string acl_rejection(std::string_view command) {
   return "Command " + std::string(command) + " not allowed by ACL";
 }
 
-} // namespace orlune::config
+} // namespace orlune::bridge

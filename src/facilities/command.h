@@ -1,0 +1,64 @@
+// What a facility operation is to the shell: a named handler that gets one invocation and
+// answers it exactly once. The bridge checks permissions and dispatches into a CommandTable.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlune::facilities {
+
+using Json = nlohmann::json;
+
+// Allowed URL patterns of one command; `*` and `**` match any run of characters.
+struct Scope {
+  std::vector<std::string> allow;
+  [[nodiscard]] bool empty() const { return allow.empty(); }
+  [[nodiscard]] bool allows(std::string_view url) const;
+};
+
+// Answers one invocation exactly once. Dropping it unanswered rejects the call.
+class Responder {
+public:
+  using Sink = std::function<void(bool ok, const std::string &json_or_message)>;
+  explicit Responder(Sink sink) : sink_(std::make_unique<Sink>(std::move(sink))) {}
+  Responder(Responder &&) noexcept = default;
+  Responder &operator=(Responder &&) noexcept = default;
+  Responder(const Responder &) = delete;
+  Responder &operator=(const Responder &) = delete;
+  ~Responder();
+
+  void resolve(const Json &value);
+  void reject(const std::string &message);
+
+private:
+  std::unique_ptr<Sink> sink_;
+};
+
+struct Invocation {
+  std::string command;
+  Json args;         // always an object
+  std::string label; // the calling window
+  Scope scope;       // the scope of the grant that let the call through
+};
+
+using CommandHandler = std::function<void(const Invocation &, Responder)>;
+
+// The operations the shell offers, by command name.
+class CommandTable {
+public:
+  void add(const std::string &name, CommandHandler handler);
+  [[nodiscard]] bool has(std::string_view name) const { return handlers_.contains(name); }
+  // The handler of `name`, or nothing.
+  [[nodiscard]] const CommandHandler *find(std::string_view name) const;
+
+private:
+  std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+} // namespace orlune::facilities
