@@ -81,20 +81,23 @@ describe('page start-up in the shell', () => {
     });
   });
 
-  it('starts light with no stored preferences and no dark system scheme', async () => {
-    await withShell(environmentWith(null), async (session) => {
-      assert.deepEqual(await session.execute(BODY), LIGHT_BODY);
-      assert.deepEqual(await session.invoke('window.get_all_windows'), { ok: true, value: ['main'] });
+  // The first visible state for a stored theme preference and the system's colour scheme.
+  const themeCases = [
+    { stored: null, gtkTheme: 'Adwaita', systemDark: false, body: LIGHT_BODY },
+    { stored: 'system', gtkTheme: 'Adwaita:dark', systemDark: true, body: DARK_BODY },
+    // Read exactly: "Dark" is no accepted value, so the default "system" applies.
+    { stored: 'Dark', gtkTheme: 'Adwaita', systemDark: false, body: LIGHT_BODY },
+  ];
+  for (const { stored, gtkTheme, systemDark, body } of themeCases) {
+    it(`starts ${body.theme} with the theme preference ${stored ?? 'unset'} on the ${gtkTheme} scheme`, async () => {
+      const preferences = stored === null ? null : { '@orlune/theme-preference': stored };
+      await withShell(environmentWith(preferences, { GTK_THEME: gtkTheme }), async (session) => {
+        assert.equal(await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"), systemDark);
+        assert.deepEqual(await session.execute(BODY), body);
+        assert.deepEqual(await session.invoke('window.get_all_windows'), { ok: true, value: ['main'] });
+      });
     });
-  });
-
-  it('follows a dark system scheme for the "system" preference', async () => {
-    const environment = environmentWith({ '@orlune/theme-preference': 'system' }, { GTK_THEME: 'Adwaita:dark' });
-    await withShell(environment, async (session) => {
-      assert.equal(await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"), true);
-      assert.deepEqual(await session.execute(BODY), DARK_BODY);
-    });
-  });
+  }
 
   it('keeps preferences in the app store file, read at the next start', async () => {
     const environment = freshEnvironment();

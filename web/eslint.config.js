@@ -17,4 +17,9 @@ export default defineConfig(
     files: ['scripts/**', '*.config.{js,ts}'],
     languageOptions: { globals: globals.node },
   },
+  {
+    // Node drives the browser; the callbacks handed to the page run in it.
+    files: ['browser-tests/**'],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
 );

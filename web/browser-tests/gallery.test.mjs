@@ -42,7 +42,13 @@ describe('design-system gallery', () => {
     await server?.close();
   });
 
-  for (const textSize of ['Large', 'xxxLarge']) {
+  // Font size and line height the type scale gives a headline and a caption at each text size.
+  const expectedSizes = {
+    Large: { headline: ['15px', '20px'], caption1: ['11px', '15px'] },
+    xxxLarge: { headline: ['20px', '26px'], caption1: ['15px', '20px'] },
+  };
+
+  for (const [textSize, sizes] of Object.entries(expectedSizes)) {
     it(`renders every section in light and dark at ${textSize}`, async () => {
       const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
       const errors = [];
@@ -53,6 +59,19 @@ describe('design-system gallery', () => {
       if (textSize !== 'Large') {
         await page.getByRole('radio', { name: textSize, exact: true }).first().click();
       }
+      const rendered = () =>
+        page.evaluate(() =>
+          [...document.querySelectorAll('[data-gallery-column]')].map((column) =>
+            Object.fromEntries(
+              ['headline', 'caption1'].map((variant) => {
+                const style = getComputedStyle(column.querySelector(`[data-variant="${variant}"]`));
+                return [variant, [style.fontSize, style.lineHeight]];
+              }),
+            ),
+          ),
+        );
+      await page.waitForSelector(`[role="radio"][aria-checked="true"]:text-is("${textSize}")`);
+      assert.deepEqual(await rendered(), [sizes, sizes]);
       await page.waitForTimeout(300);
       mkdirSync(artefacts, { recursive: true });
       await page.screenshot({ path: join(artefacts, `gallery-${textSize}.png`), fullPage: true });

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { resolveTokens } from '../../lib/theme';
+import { resolveTokens, type ThemeMode } from '../../lib/theme';
 import { Button } from './button';
 import { buttonColors, type ButtonState, type ButtonVariant } from './button-colors';
 import { darken, fade } from './color';
@@ -10,7 +10,6 @@ import { renderThemed } from './test-utils';
 afterEach(cleanup);
 
 const light = resolveTokens('light');
-const dark = resolveTokens('dark');
 
 describe('colour operations', () => {
   it.each([
@@ -32,39 +31,30 @@ describe('colour operations', () => {
 });
 
 describe('button colours by variant and state', () => {
-  const cases: [ButtonVariant, ButtonState, typeof light, string, string][] = [
-    ['neutral', 'idle', light, 'rgba(0, 0, 0, 0.05)', light.labels.primary],
-    ['neutral', 'hovered', light, 'rgba(0, 0, 0, 1)', light.fillsVibrant.primary],
-    ['neutral', 'hovered', dark, 'rgba(230, 230, 230, 1)', dark.fillsVibrant.primary],
-    ['neutral', 'pressed', light, 'rgba(0, 0, 0, 1)', darken(light.fillsVibrant.primary, 0.2)],
-    ['neutral', 'disabled', light, 'rgba(0, 0, 0, 0.5)', fade(light.fillsVibrant.primary)],
-    ['primary', 'hovered', light, darken(light.controls.tint, 0.1), light.labels.white],
-    [
-      'primary',
-      'pressed',
-      light,
-      darken(light.controls.tint, 0.2),
-      darken(light.labels.white, 0.2),
-    ],
-    ['secondary', 'disabled', light, fade(light.controls.tintLight), fade(light.accents.brand)],
-    ['destructive', 'idle', dark, dark.controls.destructiveRed, dark.accents.red],
-    ['ghost', 'hovered', light, 'transparent', light.accents.brand],
-    ['ghost', 'pressed', light, 'transparent', light.accents.brand],
-    ['ghost-neutral', 'disabled', dark, 'transparent', fade(dark.labels.primary)],
-    ['borderless', 'idle', light, 'transparent', light.accents.brand],
-    ['borderless', 'hovered', light, light.controls.tint, light.labels.white],
-    [
-      'borderless',
-      'pressed',
-      light,
-      darken(light.controls.tint, 0.2),
-      darken(light.labels.white, 0.2),
-    ],
-    ['borderless', 'disabled', light, fade(light.controls.tint), fade(light.labels.white)],
+  // Expected values straight from the palette: hovered darkens by 0.1, pressed by 0.2 (both
+  // opaque), disabled fades to alpha 0.5.
+  const cases: [ButtonVariant, ButtonState, ThemeMode, string, string][] = [
+    ['neutral', 'idle', 'light', 'rgba(0, 0, 0, 0.05)', 'rgba(0, 0, 0, 0.85)'],
+    ['neutral', 'hovered', 'light', 'rgba(0, 0, 0, 1)', 'rgba(217, 217, 217, 1)'],
+    ['neutral', 'hovered', 'dark', 'rgba(230, 230, 230, 1)', 'rgba(36, 36, 36, 1)'],
+    ['neutral', 'pressed', 'light', 'rgba(0, 0, 0, 1)', 'rgba(174, 174, 174, 1)'],
+    ['neutral', 'disabled', 'light', 'rgba(0, 0, 0, 0.5)', 'rgba(217, 217, 217, 0.5)'],
+    ['primary', 'idle', 'light', 'rgba(38, 208, 124, 1)', 'rgba(255, 255, 255, 1)'],
+    ['primary', 'hovered', 'light', 'rgba(34, 187, 112, 1)', 'rgba(255, 255, 255, 1)'],
+    ['primary', 'pressed', 'light', 'rgba(30, 166, 99, 1)', 'rgba(204, 204, 204, 1)'],
+    ['secondary', 'disabled', 'light', 'rgba(38, 208, 124, 0.5)', 'rgba(38, 208, 124, 0.5)'],
+    ['destructive', 'idle', 'dark', 'rgba(255, 208, 209, 1)', 'rgba(255, 66, 69, 1)'],
+    ['ghost', 'hovered', 'light', 'transparent', 'rgba(38, 208, 124, 1)'],
+    ['ghost', 'pressed', 'light', 'transparent', 'rgba(38, 208, 124, 1)'],
+    ['ghost-neutral', 'disabled', 'dark', 'transparent', 'rgba(255, 255, 255, 0.5)'],
+    ['borderless', 'idle', 'light', 'transparent', 'rgba(38, 208, 124, 1)'],
+    ['borderless', 'hovered', 'light', 'rgba(38, 208, 124, 1)', 'rgba(255, 255, 255, 1)'],
+    ['borderless', 'pressed', 'light', 'rgba(30, 166, 99, 1)', 'rgba(204, 204, 204, 1)'],
+    ['borderless', 'disabled', 'light', 'rgba(38, 208, 124, 0.5)', 'rgba(255, 255, 255, 0.5)'],
   ];
 
-  it.each(cases)('%s %s', (variant, state, tokens, background, label) => {
-    expect(buttonColors(variant, state, tokens)).toEqual({ background, label });
+  it.each(cases)('%s %s in %s mode', (variant, state, mode, background, label) => {
+    expect(buttonColors(variant, state, resolveTokens(mode))).toEqual({ background, label });
   });
 
   it('makes a disabled neutral button darker than an enabled one', () => {

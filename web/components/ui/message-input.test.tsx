@@ -73,6 +73,19 @@ describe('MessageInput', () => {
     expect(screen.getByRole('button', { name: 'Send' })).toHaveProperty('disabled', true);
   });
 
+  it('leaves Enter to the input method while a composition is under way', () => {
+    const onSend = vi.fn();
+    renderThemed(<MessageInput onSend={onSend} />);
+    fireEvent.change(textbox(), { target: { value: 'にほん' } });
+    // The Enter that commits the composition must neither send nor be swallowed.
+    expect(fireEvent.keyDown(textbox(), { key: 'Enter', isComposing: true })).toBe(true);
+    expect(onSend).not.toHaveBeenCalled();
+    expect(textbox().value).toBe('にほん');
+
+    fireEvent.keyDown(textbox(), { key: 'Enter' });
+    expect(onSend).toHaveBeenCalledWith('にほん');
+  });
+
   it.each([
     ['disabled', { disabled: true }],
     ['read-only', { editable: false }],

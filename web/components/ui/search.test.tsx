@@ -47,9 +47,19 @@ describe('Search', () => {
   it('shows the clear cross while focused or filled, and the cross empties the field', () => {
     renderThemed(<Harness />);
     const input = screen.getByRole<HTMLInputElement>('searchbox');
-    expect(screen.queryByRole('button', { name: 'Clear' })).toBeNull();
+    const cross = () => screen.queryByRole('button', { name: 'Clear' });
+    expect(cross()).toBeNull();
+
+    act(() => input.focus());
+    expect(cross(), 'focused and empty').not.toBeNull();
+    act(() => input.blur());
+    expect(cross(), 'neither focused nor filled').toBeNull();
+
     fireEvent.change(input, { target: { value: 'agents' } });
-    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    const filled = cross();
+    expect(filled, 'filled and not focused').not.toBeNull();
+    fireEvent.click(filled as HTMLElement);
     expect(input.value).toBe('');
+    expect(document.activeElement, 'the field keeps the focus').toBe(input);
   });
 });

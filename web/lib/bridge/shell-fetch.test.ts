@@ -79,6 +79,52 @@ describe('shellFetch', () => {
     ]);
   });
 
+  it.each([204, 205, 304])(
+    'answers status %s without a body and releases the one the shell holds',
+    async (status) => {
+      serve(['never read'], status);
+      const response = await shellFetch('https://api.test/unchanged');
+      expect([response.status, response.body]).toEqual([status, null]);
+      expect(await response.text()).toBe('');
+      expect(shell.commands()).toEqual(['http.fetch', 'http.fetch_send', 'http.fetch_cancel_body']);
+      expect(shell.calls.at(-1)?.args).toEqual({ rid: 8 });
+    },
+  );
+
+  it('sends form data as multipart with the boundary the body was written with', async () => {
+    serve([]);
+    const form = new FormData();
+    form.append('name', 'notes');
+    form.append('file', new Blob(['plain text'], { type: 'text/plain' }), 'notes.txt');
+    await shellFetch('https://api.test/upload', { method: 'POST', body: form });
+
+    const args = shell.calls[0]?.args ?? {};
+    const headers = new Map(args.headers as [string, string][]);
+    const boundary = /^multipart\/form-data; boundary=(.+)$/.exec(
+      headers.get('content-type') ?? '',
+    )?.[1];
+    expect(boundary).toBeTruthy();
+    const body = new TextDecoder().decode(base64ToBytes(String(args.body)));
+    expect(body.startsWith(`--${String(boundary)}\r\n`)).toBe(true);
+    expect(body).toContain('filename="notes.txt"');
+    expect(body).toContain('plain text');
+    expect(body.trimEnd().endsWith(`--${String(boundary)}--`)).toBe(true);
+  });
+
+  it('keeps a content type the caller set for a serialised body', async () => {
+    serve([]);
+    await shellFetch('https://api.test/form', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded; charset=utf-8' },
+      body: new URLSearchParams({ q: 'a b' }),
+    });
+    const args = shell.calls[0]?.args ?? {};
+    expect(args.headers).toEqual([
+      ['content-type', 'application/x-www-form-urlencoded; charset=utf-8'],
+    ]);
+    expect(new TextDecoder().decode(base64ToBytes(String(args.body)))).toBe('q=a+b');
+  });
+
   it('cancels the request when its signal aborts', async () => {
     serve(['never read']);
     const controller = new AbortController();

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, render, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from './testing/fake-shell';
 import { TrafficLightSpacer } from './traffic-light-spacer';
 import { useWindowMetrics } from './use-window-metrics';
@@ -17,17 +17,55 @@ function fullscreenReads() {
 }
 
 describe('window metrics', () => {
-  it('re-reads the full-screen flag on resize, focus, visibility and the shell notification', async () => {
+  const innerWidth = Object.getOwnPropertyDescriptor(window, 'innerWidth');
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    if (innerWidth) {
+      Object.defineProperty(window, 'innerWidth', innerWidth);
+    }
+  });
+
+  const setInnerWidth = (value: number) =>
+    Object.defineProperty(window, 'innerWidth', { configurable: true, value });
+
+  // Animation frames run only when the test says so.
+  function holdFrames() {
+    const pending = new Map<number, FrameRequestCallback>();
+    let last = 0;
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+      last += 1;
+      pending.set(last, callback);
+      return last;
+    });
+    vi.stubGlobal('cancelAnimationFrame', (id: number) => void pending.delete(id));
+    return {
+      pending: () => pending.size,
+      run: () => {
+        const callbacks = [...pending.values()];
+        pending.clear();
+        act(() => callbacks.forEach((callback) => callback(performance.now())));
+      },
+    };
+  }
+
+  // Lets every read the page has already started come back from the shell.
+  const settle = () =>
+    act(async () => {
+      for (let turn = 0; turn < 5; turn += 1) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+    });
+
+  it('re-reads the width and the full-screen flag one frame after resize, focus, visibility and the shell notification', async () => {
     shell = installFakeShell();
     let fullscreen = false;
     shell.answer('window.is_fullscreen', () => fullscreen);
+    const frames = holdFrames();
+    setInnerWidth(1000);
     const { result, unmount } = renderHook(() => useWindowMetrics());
+    frames.run();
     await waitFor(() => expect(fullscreenReads()).toBe(1));
-    expect(result.current).toEqual({
-      width: window.innerWidth,
-      isFullscreen: false,
-      insideShell: true,
-    });
+    expect(result.current).toEqual({ width: 1000, isFullscreen: false, insideShell: true });
 
     const triggers: (() => void)[] = [
       () => void window.dispatchEvent(new Event('resize')),
@@ -36,18 +74,27 @@ describe('window metrics', () => {
       () => shell?.emit('window://resized', { width: 2000, height: 1000 }),
     ];
     for (const [index, trigger] of triggers.entries()) {
+      const width = 1100 + index;
       fullscreen = index % 2 === 0;
       act(trigger);
-      // Deferred to the next animation frame, never read in the event itself.
+      // The layout settles after the event: what the event itself could read is stale.
+      setInnerWidth(width);
+      await settle();
       expect(fullscreenReads()).toBe(index + 1);
-      await waitFor(() => expect(fullscreenReads()).toBe(index + 2));
-      await waitFor(() => expect(result.current.isFullscreen).toBe(fullscreen));
+      expect(result.current.width).toBe(index === 0 ? 1000 : width - 1);
+
+      frames.run();
+      await waitFor(() =>
+        expect(result.current).toEqual({ width, isFullscreen: fullscreen, insideShell: true }),
+      );
+      expect(fullscreenReads()).toBe(index + 2);
     }
 
     unmount();
     window.dispatchEvent(new Event('resize'));
     shell.emit('window://resized', { width: 1, height: 1 });
-    await new Promise((resolve) => requestAnimationFrame(resolve));
+    expect(frames.pending()).toBe(0);
+    await settle();
     expect(fullscreenReads()).toBe(5);
   });
 

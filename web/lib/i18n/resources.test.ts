@@ -18,10 +18,29 @@ describe('translation resources', () => {
   const russian = leaves(ru);
   const english = new Map(leaves(en));
 
-  it('hold the same 142 keys in both languages, none of them empty', () => {
-    expect(russian).toHaveLength(142);
+  it('hold the same keys in both languages, none of them empty', () => {
     expect(russian.map(([key]) => key)).toEqual([...english.keys()]);
     expect([...russian, ...english].filter(([, text]) => text.trim() === '')).toEqual([]);
+    expect(new Set(russian.map(([key]) => key.split('.')[0]))).toEqual(
+      new Set([
+        'developedBy',
+        'login',
+        'labels',
+        'confirm',
+        'sidebar',
+        'searchChats',
+        'catalog',
+        'settings',
+        'chat',
+        'modals',
+        'tool',
+        'launchAlert',
+        'agentCreationModal',
+        'mcpDetailsModal',
+        'validations',
+        'statuses',
+      ]),
+    );
   });
 
   it('use the same placeholders and markup tags in both languages', () => {

@@ -41,7 +41,10 @@ describe('reading preferences', () => {
     ['@orlune/text-size', 'xxxLarge', { textSize: 'xxxLarge' }],
     ['@orlune/text-size', 'xSmall', { textSize: 'xSmall' }],
     ['@orlune/text-size', 'Huge', { textSize: 'Large' }],
-    ['@orlune/text-size', 'large', { textSize: 'Large' }],
+    // Matched exactly: another spelling of an accepted size still gives the default.
+    ['@orlune/text-size', 'small', { textSize: 'Large' }],
+    ['@orlune/text-size', 'XXXLARGE', { textSize: 'Large' }],
+    ['@orlune/text-size', ' Small', { textSize: 'Large' }],
     ['@orlune/bold', 'true', { bold: true }],
     ['@orlune/bold', 'TRUE', { bold: false }],
     ['@orlune/bold', '1', { bold: false }],

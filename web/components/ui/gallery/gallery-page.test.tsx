@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, expect, it } from 'vitest';
-import { resolveTokens } from '../../../lib/theme';
 import { GalleryPage } from './gallery-page';
 
 afterEach(cleanup);
@@ -11,11 +10,10 @@ it('shows the whole kit in a light and a dark column', () => {
   const columns = [...container.querySelectorAll<HTMLElement>('[data-gallery-column]')];
   expect(columns.map((column) => column.dataset.galleryColumn)).toEqual(['light', 'dark']);
 
-  const toRgb = (colour: string) =>
-    colour.replace(/rgba\((\d+), (\d+), (\d+), 1\)/, 'rgb($1, $2, $3)');
+  const backgrounds = { light: 'rgb(255, 255, 255)', dark: 'rgb(30, 30, 30)' };
   columns.forEach((column, index) => {
     const mode = index === 0 ? 'light' : 'dark';
-    expect(column.style.background).toBe(toRgb(resolveTokens(mode).backgrounds.level1));
+    expect(column.style.background).toBe(backgrounds[mode]);
     for (const selector of [
       'button',
       '[role="switch"]',
