@@ -1,4 +1,5 @@
 import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import { canvasKitFiles } from './scripts/canvaskit-files.ts';
 
@@ -7,6 +8,9 @@ import { canvasKitFiles } from './scripts/canvaskit-files.ts';
 // polyfill, no data: URLs, no source maps.
 export default defineConfig({
   plugins: [react(), canvasKitFiles()],
+  resolve: {
+    alias: { '@': fileURLToPath(new URL('.', import.meta.url)) },
+  },
   server: {
     host: '127.0.0.1',
     port: 1420,
@@ -23,6 +27,6 @@ export default defineConfig({
   },
   test: {
     environment: 'node',
-    include: ['app/**/*.test.{ts,tsx}', 'components/**/*.test.{ts,tsx}', 'lib/**/*.test.{ts,tsx}'],
+    include: ['{app,features,components,lib}/**/*.test.{ts,tsx}'],
   },
 });

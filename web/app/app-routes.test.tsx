@@ -3,8 +3,8 @@ import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
-import { initI18n } from '../lib/i18n';
-import { ThemeProvider } from '../lib/theme';
+import { initI18n } from './translations';
+import { ThemeProvider } from '@/lib/theme';
 import { AppRoutes } from './app-routes';
 
 initI18n();

@@ -1,79 +1,110 @@
+import type { ComponentType, ReactNode } from 'react';
 import { Route, Routes } from 'react-router';
-import { NotFoundView } from '../components/not-found-view';
-import { AuthLayout } from './(auth)/auth-layout';
+import { NotFoundView } from '@/components/not-found-view';
 import { useRouteLocation } from './canonical-path';
-import { MainLayout } from './(main)/main-layout';
+import { AuthLayout } from './layouts/auth-layout';
+import { MainLayout } from './layouts/main-layout';
 import { lazyScreen, type LazyScreen } from './lazy-screen';
+import { ROUTES, type AppRoute, type LayoutName } from './route-table';
 
-const LoginPage = lazyScreen(async () => (await import('./(auth)/login/page')).LoginPage);
-const OAuthReturnPage = lazyScreen(
-  async () => (await import('./(auth)/oauth-return/page')).OAuthReturnPage,
-);
-const CataloguePage = lazyScreen(async () => (await import('./(main)/page')).CataloguePage);
-const ChatLayout = lazyScreen(async () => (await import('./(main)/chat/chat-layout')).ChatLayout);
-const ChatPage = lazyScreen(async () => (await import('./(main)/chat/page')).ChatPage);
-const LocalAgentChatShell = lazyScreen(
-  async () => (await import('./(main)/local-chat/local-agent-chat-shell')).LocalAgentChatShell,
-);
-const SettingsLayout = lazyScreen(
-  async () => (await import('./(main)/settings/settings-layout')).SettingsLayout,
-);
-const SettingsHomePage = lazyScreen(
-  async () => (await import('./(main)/settings/page')).SettingsHomePage,
-);
-const DecorationPage = lazyScreen(
-  async () => (await import('./(main)/settings/decoration/page')).DecorationPage,
-);
-const SettingsNotificationPage = lazyScreen(
-  async () => (await import('./(main)/settings/notifications/page')).SettingsNotificationPage,
-);
+interface LayoutMount {
+  /** The layout this one renders inside, or null at the top. */
+  parent: LayoutName | null;
+  component: ComponentType | LazyScreen;
+}
+
+const LAYOUTS: Readonly<Record<LayoutName, LayoutMount>> = {
+  auth: { parent: null, component: AuthLayout },
+  main: { parent: null, component: MainLayout },
+  chat: {
+    parent: 'main',
+    component: lazyScreen(async () => (await import('./layouts/chat-layout')).ChatLayout),
+  },
+  'local-chat': {
+    parent: 'main',
+    component: lazyScreen(
+      async () => (await import('./layouts/local-agent-chat-shell')).LocalAgentChatShell,
+    ),
+  },
+  settings: {
+    parent: 'main',
+    component: lazyScreen(async () => (await import('./layouts/settings-layout')).SettingsLayout),
+  },
+};
+
+// One lazy component per loader, so routes sharing a screen share its code and its state.
+const screens = new Map<NonNullable<AppRoute['load']>, LazyScreen>();
+function screenOf(route: AppRoute): LazyScreen | null {
+  if (!route.load) {
+    return null;
+  }
+  let screen = screens.get(route.load);
+  if (!screen) {
+    screen = lazyScreen(route.load);
+    screens.set(route.load, screen);
+  }
+  return screen;
+}
+
+function isLazy(component: ComponentType | LazyScreen): component is LazyScreen {
+  return 'preload' in component;
+}
+
+/** The code a route needs: its lazy layouts, outermost first, and its screen. */
+function codeOf(route: AppRoute): LazyScreen[] {
+  const code: LazyScreen[] = [];
+  for (let layout: LayoutName | null = route.layout; layout; layout = LAYOUTS[layout].parent) {
+    const { component } = LAYOUTS[layout];
+    if (isLazy(component)) {
+      code.unshift(component);
+    }
+  }
+  const screen = screenOf(route);
+  return screen ? [...code, screen] : code;
+}
+
+/** Starts fetching the code of the route at this path, so a full page load has it sooner. */
+export function preloadRoute(pathname: string): void {
+  const route = ROUTES.find(({ path }) => `/${path}` === pathname);
+  for (const code of route ? codeOf(route) : []) {
+    code.preload().catch(() => {});
+  }
+}
+
+function routesInside(layout: LayoutName | null): ReactNode[] {
+  const layouts = (Object.keys(LAYOUTS) as LayoutName[])
+    .filter((name) => LAYOUTS[name].parent === layout)
+    .map((name) => {
+      const Layout = LAYOUTS[name].component;
+      return (
+        <Route key={`layout:${name}`} element={<Layout />}>
+          {routesInside(name)}
+        </Route>
+      );
+    });
+  const pages = ROUTES.filter((route) => route.layout === layout).map((route) => {
+    const Screen = screenOf(route);
+    const element = Screen ? <Screen /> : <NotFoundView />;
+    return route.path === '' ? (
+      <Route key="index" index element={element} />
+    ) : (
+      <Route key={route.path} path={route.path} element={element} />
+    );
+  });
+  return [...layouts, ...pages];
+}
 
 // The design-system gallery exists only in development builds; the release export leaves it out.
 const GalleryPage = import.meta.env.DEV
-  ? lazyScreen(async () => (await import('../components/ui/gallery/gallery-page')).GalleryPage)
+  ? lazyScreen(async () => (await import('@/components/ui/gallery/gallery-page')).GalleryPage)
   : null;
 
-/** The code each route needs, so a full page load can fetch it while the gates still wait. */
-const SCREENS_BY_PATH: Readonly<Record<string, readonly LazyScreen[]>> = {
-  '/': [CataloguePage],
-  '/login': [LoginPage],
-  '/oauth-return': [OAuthReturnPage],
-  '/chat': [ChatLayout, ChatPage],
-  '/local-chat': [LocalAgentChatShell, ChatPage],
-  '/settings': [SettingsLayout, SettingsHomePage],
-  '/settings/decoration': [SettingsLayout, DecorationPage],
-  '/settings/notifications': [SettingsLayout, SettingsNotificationPage],
-};
-
-export function preloadRoute(pathname: string): void {
-  for (const screen of SCREENS_BY_PATH[pathname] ?? []) {
-    screen.preload().catch(() => {});
-  }
-}
+const appRoutes = routesInside(null);
 
 export function AppRoutes() {
   return (
     <Routes location={useRouteLocation()}>
-      <Route element={<AuthLayout />}>
-        <Route path="login" element={<LoginPage />} />
-        <Route path="oauth-return" element={<OAuthReturnPage />} />
-      </Route>
-      <Route element={<MainLayout />}>
-        <Route index element={<CataloguePage />} />
-        <Route element={<ChatLayout />}>
-          <Route path="chat" element={<ChatPage />} />
-        </Route>
-        <Route element={<LocalAgentChatShell />}>
-          <Route path="local-chat" element={<ChatPage />} />
-        </Route>
-        <Route path="settings" element={<SettingsLayout />}>
-          <Route index element={<SettingsHomePage />} />
-          <Route path="decoration" element={<DecorationPage />} />
-          <Route path="notifications" element={<SettingsNotificationPage />} />
-        </Route>
-        <Route path="settings/integrations" element={<NotFoundView />} />
-        <Route path="settings/integrations/mcp" element={<NotFoundView />} />
-      </Route>
+      {appRoutes}
       {GalleryPage && <Route path="gallery" element={<GalleryPage />} />}
       <Route path="*" element={<NotFoundView />} />
     </Routes>

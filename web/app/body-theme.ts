@@ -1,4 +1,4 @@
-import { resolveTokens, type ThemeMode } from '../lib/theme';
+import { resolveTokens, type ThemeMode } from '@/lib/theme';
 
 const TOP_BLUR_BACKGROUND: Record<ThemeMode, string> = {
   light: 'rgba(246, 246, 246, 0.55)',

@@ -1,8 +1,8 @@
 import { StrictMode } from 'react';
 import { renderToString } from 'react-dom/server';
-import { LoadingView } from '../components/loading-view';
-import { NOT_FOUND_TITLE } from '../components/not-found-view';
-import { initI18n } from '../lib/i18n';
+import { LoadingView } from '@/components/loading-view';
+import { NOT_FOUND_TITLE } from '@/components/not-found-view';
+import { initI18n } from './translations';
 import type { ExportedPage } from './routes';
 
 export const APP_TITLE = 'Orlune';

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { render, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeShell, type FakeShell } from '../lib/bridge/testing/fake-shell';
-import { initI18n } from '../lib/i18n';
+import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
+import { initI18n } from './translations';
 
-vi.mock('../lib/skia/canvaskit', () => ({ startCanvasKitLoad: () => Promise.resolve() }));
+vi.mock('@/lib/skia/canvaskit', () => ({ startCanvasKitLoad: () => Promise.resolve() }));
 
 initI18n();
 
@@ -12,7 +12,7 @@ initI18n();
 async function loadPage() {
   const [{ RootLayout }, theme] = await Promise.all([
     import('./root-layout'),
-    import('../lib/theme'),
+    import('@/lib/theme'),
   ]);
   return { RootLayout, ...theme };
 }

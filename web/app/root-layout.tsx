@@ -9,24 +9,24 @@ import {
   type ReactNode,
 } from 'react';
 import { flushSync } from 'react-dom';
-import { FullWindowSpinner } from '../components/full-window-spinner';
-import { createQueryClient } from '../lib/query/query-client';
+import { FullWindowSpinner } from '@/components/full-window-spinner';
+import { createQueryClient } from '@/lib/query/query-client';
 import {
   saveBold,
   saveTextSize,
   saveThemePreference,
   type AppearancePreferences,
-} from '../lib/prefs';
+} from '@/lib/prefs';
 import {
   ThemeProvider,
   TypographySettingsProvider,
   type ThemeMode,
   type ThemePreference,
   type TypographySettings,
-} from '../lib/theme';
+} from '@/lib/theme';
+import { SettingsLayoutProvider } from '@/features/settings';
+import { SidebarLayoutProvider } from '@/features/sidebar';
 import { applyBodyTheme } from './body-theme';
-import { SettingsLayoutProvider } from './providers/settings-layout-provider';
-import { SidebarLayoutProvider } from './providers/sidebar-layout-provider';
 import { SkiaGate } from './skia-gate';
 import { markStartUp, startUp } from './start-up';
 

@@ -1,3 +1,5 @@
+import { ROUTES } from './route-table';
+
 export interface ExportedPage {
   /** Path of the HTML file inside the static export. */
   file: string;
@@ -5,18 +7,9 @@ export interface ExportedPage {
   notFound?: boolean;
 }
 
-/** Every page of the static export, one HTML file per route. */
+/** Every page of the static export: one HTML file per route, and the not-found page. */
 export const EXPORTED_PAGES: readonly ExportedPage[] = [
-  { file: 'index.html' },
-  { file: 'login.html' },
-  { file: 'oauth-return.html' },
-  { file: 'chat.html' },
-  { file: 'local-chat.html' },
-  { file: 'settings.html' },
-  { file: 'settings/decoration.html' },
-  { file: 'settings/notifications.html' },
-  { file: 'settings/integrations.html' },
-  { file: 'settings/integrations/mcp.html' },
+  ...ROUTES.map(({ path }) => ({ file: path === '' ? 'index.html' : `${path}.html` })),
   { file: '404.html', notFound: true },
 ];
 

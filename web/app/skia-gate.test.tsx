@@ -2,7 +2,7 @@
 import { act, render } from '@testing-library/react';
 import type { CanvasKit } from 'canvaskit-wasm';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { initI18n } from '../lib/i18n';
+import { initI18n } from './translations';
 
 initI18n();
 

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { LoadingView } from '../components/loading-view';
-import { startCanvasKitLoad } from '../lib/skia/canvaskit';
+import { LoadingView } from '@/components/loading-view';
+import { startCanvasKitLoad } from '@/lib/skia/canvaskit';
 
 export const SKIA_GATE_TIMEOUT_MS = 15_000;
 

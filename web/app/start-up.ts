@@ -1,12 +1,12 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { APP_STORE_FILE, announceAppReady, isInsideShell } from '../lib/bridge';
+import { APP_STORE_FILE, announceAppReady, isInsideShell } from '@/lib/bridge';
 import {
-  appSettingsQueryOptions,
+  appSettingsQueries,
   appStorePreferences,
   loadAppearancePreferences,
   setPreferenceStorage,
   type AppearancePreferences,
-} from '../lib/prefs';
+} from '@/lib/prefs';
 
 /** Start-up moments, recorded for the start-up benchmark with the theme shown at that moment. */
 export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): void {
@@ -39,7 +39,7 @@ export async function startUp(
   } catch (error) {
     console.error('[RootLayout] applying preferences failed:', error);
   }
-  await queryClient.prefetchQuery(appSettingsQueryOptions());
+  await queryClient.prefetchQuery(appSettingsQueries.current());
   if (insideShell) {
     markStartUp('orlune:app-ready');
     await announceAppReady();

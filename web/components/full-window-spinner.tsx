@@ -1,4 +1,4 @@
-import { resolveTokens } from '../lib/theme';
+import { resolveTokens } from '@/lib/theme';
 import './full-window-spinner.css';
 
 const BRAND = resolveTokens('light').accents.brand;

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { resolveTokens, useTextStyle } from '../lib/theme';
+import { resolveTokens, useTextStyle } from '@/lib/theme';
 import './loading-view.css';
 
 const BRAND = resolveTokens('light').accents.brand;

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useTextStyle, useTheme } from '../lib/theme';
+import { useTextStyle, useTheme } from '@/lib/theme';
 
 /** The plain page of a screen whose content is not built yet: its name and nothing else. */
 export function ScreenPlaceholder({ screen, title }: { screen: string; title?: ReactNode }) {

@@ -6,19 +6,10 @@ import { fileURLToPath } from 'node:url';
 
 const outDir = fileURLToPath(new URL('../out/', import.meta.url));
 
-const ROUTE_PAGES = [
-  'index.html',
-  'login.html',
-  'oauth-return.html',
-  'chat.html',
-  'local-chat.html',
-  'settings.html',
-  'settings/decoration.html',
-  'settings/notifications.html',
-  'settings/integrations.html',
-  'settings/integrations/mcp.html',
-  '404.html',
-];
+// One HTML file per route of the route table, as the pre-render step wrote them.
+const ROUTE_PAGES = JSON.parse(
+  readFileSync(new URL('../.prerender/exported-pages.json', import.meta.url), 'utf8'),
+);
 
 const STATIC_FILES = [
   'splash.html',

@@ -32,4 +32,10 @@ for (const page of EXPORTED_PAGES) {
   writeFileSync(target, html);
 }
 
+// The export check reads the list from here: the route table stays its only source.
+writeFileSync(
+  fileURLToPath(new URL('../.prerender/exported-pages.json', import.meta.url)),
+  JSON.stringify(EXPORTED_PAGES.map((page) => page.file)),
+);
+
 console.log(`prerender: wrote ${EXPORTED_PAGES.length} pages to out/`);

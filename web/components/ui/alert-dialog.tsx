@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Button } from './button';
 import type { ButtonVariant } from './button-colors';
 import { GlassSurface } from './glass-surface';

@@ -1,4 +1,4 @@
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Icon } from './icon';
 import { Text } from './text';
 import { Thumbnail } from './thumbnail';

@@ -1,5 +1,5 @@
 import { useState, type KeyboardEvent, type ReactNode } from 'react';
-import { useReducedMotion, useTheme } from '../../lib/theme';
+import { useReducedMotion, useTheme } from '@/lib/theme';
 import { Button } from './button';
 import { Menu, type MenuEntry } from './menu';
 import { Skeleton } from './skeleton';

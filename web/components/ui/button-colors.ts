@@ -1,4 +1,4 @@
-import type { Tokens } from '../../lib/theme';
+import type { Tokens } from '@/lib/theme';
 import { darken, fade } from './color';
 
 export type ButtonVariant =

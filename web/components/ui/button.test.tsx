@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { resolveTokens, type ThemeMode } from '../../lib/theme';
+import { resolveTokens, type ThemeMode } from '@/lib/theme';
 import { Button } from './button';
 import { buttonColors, type ButtonState, type ButtonVariant } from './button-colors';
 import { darken, fade } from './color';

@@ -1,5 +1,5 @@
 import type { CSSProperties, ReactElement, ReactNode } from 'react';
-import { FONT_FAMILY, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { buttonColors, type ButtonState, type ButtonVariant } from './button-colors';
 import { Icon, type IconName } from './icon';
 import { SunLoader } from './sun-loader';

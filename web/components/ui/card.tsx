@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Button, type ButtonProps } from './button';
 import { GlassContainer } from './glass-container';
 import { Text } from './text';

@@ -1,6 +1,6 @@
 import hljs from 'highlight.js/lib/common';
 import { useEffect, useMemo, type ReactNode } from 'react';
-import { FONT_FAMILY, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { CODE_THEME_ATTRIBUTE, ensureHighlightThemes } from './highlight-theme';
 import { ScrollArea } from './scroll-area';
 

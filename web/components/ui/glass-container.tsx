@@ -1,5 +1,5 @@
 import type { CSSProperties, ReactNode } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { GlassSurface } from './glass-surface';
 
 export interface GlassContainerProps {

@@ -1,4 +1,4 @@
-import type { ThemeMode } from '../../lib/theme';
+import type { ThemeMode } from '@/lib/theme';
 
 export type GlassMaterial = 'ultraThin' | 'thin' | 'regular' | 'thick' | 'ultraThick';
 export type GlassEffect = 'regular' | 'clear';

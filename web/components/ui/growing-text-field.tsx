@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
-import { FONT_FAMILY, motion, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, motion, useTheme } from '@/lib/theme';
 import { withAlpha } from './color';
 import { INPUT_MIN_HEIGHT, inputHeight } from './input-height';
 import { ScrollArea } from './scroll-area';

@@ -1,6 +1,6 @@
 import darkTheme from 'highlight.js/styles/github-dark.css?raw';
 import lightTheme from 'highlight.js/styles/github.css?raw';
-import type { ThemeMode } from '../../lib/theme';
+import type { ThemeMode } from '@/lib/theme';
 import { ensureStyle } from './kit-styles';
 
 export const CODE_THEME_STYLE_ID = 'orlune-kit-code-themes';

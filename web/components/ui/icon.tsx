@@ -26,7 +26,7 @@ import {
   X,
 } from 'lucide-react';
 import type { ComponentType, CSSProperties } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { AgentGlyph, AgentsGlyph, CatalogGlyph, type GlyphProps } from './kit-glyphs';
 
 const ICONS = {

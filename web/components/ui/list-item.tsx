@@ -1,5 +1,5 @@
 import { Children, useEffect, useRef, useState, type ReactNode } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Icon } from './icon';
 import { ensureKitStyles } from './kit-styles';
 import { Text } from './text';

@@ -1,6 +1,6 @@
 import { useMemo, type CSSProperties } from 'react';
 import type { Components } from 'react-markdown';
-import { useTextStyle, useTheme, type TypographyVariant } from '../../lib/theme';
+import { useTextStyle, useTheme, type TypographyVariant } from '@/lib/theme';
 import { CodeBlock, MONOSPACE_FONT } from './code-block';
 import { codeOfPre } from './markdown-code';
 import { Text } from './text';

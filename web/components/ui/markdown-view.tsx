@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import remarkGfm from 'remark-gfm';
-import { useTextStyle, useTheme } from '../../lib/theme';
+import { useTextStyle, useTheme } from '@/lib/theme';
 import { useMarkdownComponents } from './markdown-components';
 
 export interface MarkdownViewProps {

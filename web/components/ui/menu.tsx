@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { GlassContainer } from './glass-container';
 import { Icon, type IconName } from './icon';
 import { Text } from './text';

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Icon, type IconName } from './icon';
 import { Text } from './text';
 import { Thumbnail } from './thumbnail';

@@ -1,5 +1,5 @@
 import { useEffect, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { AttachmentTile, type MessageAttachment } from './attachment-tile';
 import { Button } from './button';
 import { GlassContainer } from './glass-container';

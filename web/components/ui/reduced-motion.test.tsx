@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ThemeProvider } from '../../lib/theme';
+import { ThemeProvider } from '@/lib/theme';
 import { BaseItem } from './base-item';
 import { KIT_STYLE_IDS } from './kit-styles';
 import { SidebarPanel, SIDEBAR_PANEL_WIDTH_PX } from './sidebar-panel';

@@ -7,7 +7,7 @@ import {
   type Ref,
   type UIEvent,
 } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { ensureKitStyles, SCROLL_AREA_CLASS } from './kit-styles';
 
 export type ScrollBars = 'auto' | 'always';

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { FONT_FAMILY, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { withAlpha } from './color';
 import { Icon } from './icon';
 import { ensureKitStyles } from './kit-styles';

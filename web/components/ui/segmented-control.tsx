@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState } from 'react';
-import { FONT_FAMILY, motion, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, motion, useTheme } from '@/lib/theme';
 import { useResizeTick } from './use-element-size';
 import { useSpring } from './use-spring';
 

@@ -1,5 +1,5 @@
 import { useMemo, useState, type ReactNode } from 'react';
-import { motion, useReducedMotion, useTheme } from '../../lib/theme';
+import { motion, useReducedMotion, useTheme } from '@/lib/theme';
 import { BaseItem, type BaseItemProps } from './base-item';
 import { ListItem } from './list-item';
 import { ScrollArea } from './scroll-area';

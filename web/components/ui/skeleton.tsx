@@ -1,5 +1,5 @@
 import { useEffect, type CSSProperties } from 'react';
-import { useReducedMotion, useTheme } from '../../lib/theme';
+import { useReducedMotion, useTheme } from '@/lib/theme';
 import { ensureKitStyles } from './kit-styles';
 
 export interface SkeletonProps {

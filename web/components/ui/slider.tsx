@@ -1,5 +1,5 @@
 import { useRef } from 'react';
-import { FONT_FAMILY, motion, useTheme } from '../../lib/theme';
+import { FONT_FAMILY, motion, useTheme } from '@/lib/theme';
 import { SLIDER_THUMB_HALF, sliderFraction, sliderSteps } from './slider-value';
 import { useSliderInput } from './use-slider-input';
 import { useSpring } from './use-spring';

@@ -1,4 +1,4 @@
-import { useTheme, type Tokens } from '../../lib/theme';
+import { useTheme, type Tokens } from '@/lib/theme';
 
 export type AccentName = keyof Tokens['accents'];
 

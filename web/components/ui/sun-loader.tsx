@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { ensureKitStyles } from './kit-styles';
 import { SUN_RAYS_COUNT, sunRayOpacity } from './sun-loader-opacity';
 

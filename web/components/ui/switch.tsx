@@ -1,4 +1,4 @@
-import { motion, useTheme } from '../../lib/theme';
+import { motion, useTheme } from '@/lib/theme';
 import { useSpring } from './use-spring';
 
 export type SwitchSize = 'small' | 'medium' | 'large';

@@ -1,7 +1,7 @@
 import { render, type RenderOptions } from '@testing-library/react';
 import type { ReactElement, ReactNode } from 'react';
 import { vi } from 'vitest';
-import { ThemeProvider, type ThemeMode } from '../../lib/theme';
+import { ThemeProvider, type ThemeMode } from '@/lib/theme';
 
 /** Renders inside a theme provider fixed to one mode. */
 export function renderThemed(

@@ -1,5 +1,5 @@
 import type { CSSProperties, HTMLAttributes, ReactNode } from 'react';
-import { useTextStyle, type TextRole, type TypographyVariant } from '../../lib/theme';
+import { useTextStyle, type TextRole, type TypographyVariant } from '@/lib/theme';
 
 type TextElement = 'span' | 'p' | 'div' | 'label' | 'h1' | 'h2' | 'h3' | 'h4' | 'h5' | 'h6';
 

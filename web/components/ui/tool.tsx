@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { useTheme, type Tokens } from '../../lib/theme';
+import { useTheme, type Tokens } from '@/lib/theme';
 import { CodeBlock } from './code-block';
 import { FilledGlyph, type FilledGlyphName } from './filled-glyph';
 import { Icon } from './icon';

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { motion } from '../../lib/theme';
+import { motion } from '@/lib/theme';
 import { useSpring } from './use-spring';
 
 const BLUR_CLOSE_MS = 50;

@@ -34,7 +34,7 @@ describe('shell bridge', () => {
   it('reports no shell in a plain browser and refuses commands', async () => {
     vi.stubGlobal('window', {});
     expect(isInsideShell()).toBe(false);
-    await expect(invoke('anything')).rejects.toThrow(/not available/);
+    await expect(invoke('app_ready')).rejects.toThrow(/not available/);
     await expect(announceAppReady()).resolves.toBeUndefined();
   });
 
@@ -51,6 +51,23 @@ describe('shell bridge', () => {
     shell.answer('read_file_base64', ({ path }) => `bytes of ${String(path)}`);
     await expect(readFileBase64('file:///tmp/a%20b.png')).resolves.toBe('bytes of /tmp/a b.png');
     expect(shell.calls).toEqual([{ cmd: 'read_file_base64', args: { path: '/tmp/a b.png' } }]);
+  });
+});
+
+describe('command map', () => {
+  it('types each command with its arguments; the shell still refuses what it does not know', async () => {
+    shell = installFakeShell();
+    const rid: number = await invoke('store.load', { path: 'a.json', autoSave: true });
+    expect(rid).toBe(0);
+
+    // @ts-expect-error: no such command
+    await expect(invoke('store.gett', { rid, key: 'k' })).rejects.toThrow(
+      'Command store.gett not allowed by ACL',
+    );
+    // @ts-expect-error: the key is missing
+    await expect(invoke('store.get', { rid })).resolves.toBeNull();
+    // @ts-expect-error: a command without arguments takes none
+    await expect(invoke('app_ready', { now: true })).resolves.toBeNull();
   });
 });
 

@@ -1,3 +1,4 @@
+import type { CommandAnswer, CommandArgumentList, ShellCommand } from './commands';
 import type { OrluneBridge, OsFacts } from './types';
 
 function bridge(): OrluneBridge | undefined {
@@ -15,13 +16,16 @@ export function hostOs(): OsFacts {
 }
 
 /** Calls a shell command. Rejects when there is no shell to answer it. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invoke<C extends ShellCommand>(
+  cmd: C,
+  ...[args = {}]: CommandArgumentList<C>
+): Promise<CommandAnswer<C>> {
   const target = bridge();
   if (!target) {
     return Promise.reject(new Error(`Orlune shell is not available (command "${cmd}")`));
   }
   try {
-    return target.invoke(cmd, args) as Promise<T>;
+    return target.invoke(cmd, args as Record<string, unknown>) as Promise<CommandAnswer<C>>;
   } catch (error) {
     return Promise.reject(error instanceof Error ? error : new Error(String(error)));
   }
@@ -52,15 +56,15 @@ export async function listenQuietly<T = unknown>(
 }
 
 /** Calls a command whose failure the page can live with; resolves undefined on any error. */
-export async function invokeQuietly<T = unknown>(
-  cmd: string,
-  args: Record<string, unknown> = {},
-): Promise<T | undefined> {
+export async function invokeQuietly<C extends ShellCommand>(
+  cmd: C,
+  ...args: CommandArgumentList<C>
+): Promise<CommandAnswer<C> | undefined> {
   if (!isInsideShell()) {
     return undefined;
   }
   try {
-    return await invoke<T>(cmd, args);
+    return await invoke(cmd, ...args);
   } catch {
     return undefined;
   }

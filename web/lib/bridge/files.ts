@@ -4,7 +4,7 @@ import { fileUrlToPath } from './file-url';
 
 /** The bytes of a local file (path or "file:" URL) as Base64. Rejects outside the shell. */
 export function readFileBase64(pathOrUrl: string): Promise<string> {
-  return invoke<string>('read_file_base64', { path: fileUrlToPath(pathOrUrl) });
+  return invoke('read_file_base64', { path: fileUrlToPath(pathOrUrl) });
 }
 
 /** Lets the user pick files; no picker outside the shell, and an empty selection on failure. */

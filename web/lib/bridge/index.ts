@@ -1,4 +1,5 @@
 export type { OrluneBridge, OsFacts } from './types';
+export type { CommandAnswer, CommandArguments, ShellCommand, ShellCommandMap } from './commands';
 export {
   announceAppReady,
   hostOs,

@@ -1,23 +1,9 @@
-import { queryOptions, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import {
-  loadAppSettings,
-  saveSpellCheck,
-  saveTactileFeedback,
-  type AppSettings,
-} from './preferences';
-
-export const APP_SETTINGS_QUERY_KEY = ['APP_SETTINGS'] as const;
-
-export function appSettingsQueryOptions() {
-  return queryOptions({
-    queryKey: APP_SETTINGS_QUERY_KEY,
-    queryFn: loadAppSettings,
-    staleTime: 30_000,
-  });
-}
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { appSettingsQueries } from './app-settings-queries';
+import { saveSpellCheck, saveTactileFeedback, type AppSettings } from './preferences';
 
 export function useAppSettings() {
-  return useQuery(appSettingsQueryOptions());
+  return useQuery(appSettingsQueries.current());
 }
 
 export type AppSettingsChange = Partial<AppSettings>;
@@ -39,6 +25,6 @@ export function useUpdateAppSettings() {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: saveAppSettings,
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: APP_SETTINGS_QUERY_KEY }),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: appSettingsQueries.all() }),
   });
 }

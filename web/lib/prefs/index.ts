@@ -25,9 +25,8 @@ export {
   type AppSettings,
   type AppearancePreferences,
 } from './preferences';
+export { appSettingsQueries } from './app-settings-queries';
 export {
-  APP_SETTINGS_QUERY_KEY,
-  appSettingsQueryOptions,
   saveAppSettings,
   useAppSettings,
   useUpdateAppSettings,

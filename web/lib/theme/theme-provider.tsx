@@ -1,4 +1,5 @@
-import { createContext, useContext, useLayoutEffect, useMemo, type ReactNode } from 'react';
+import { useLayoutEffect, useMemo, type ReactNode } from 'react';
+import { createRequiredContext } from '../react/required-context';
 import { resolveTokens, type Tokens } from './palette';
 import type { ThemeMode, ThemePreference } from './types';
 import { useMediaQuery } from './use-media-query';
@@ -10,7 +11,10 @@ export interface ThemeContextValue {
   setPreference: (preference: ThemePreference) => void;
 }
 
-export const ThemeContext = createContext<ThemeContextValue | null>(null);
+export const [ThemeContext, useTheme] = createRequiredContext<ThemeContextValue>(
+  'useTheme',
+  'ThemeProvider',
+);
 
 export interface ThemeProviderProps {
   preference: ThemePreference;
@@ -38,12 +42,4 @@ export function ThemeProvider({
     [preference, mode, onPreferenceChange],
   );
   return <ThemeContext value={value}>{children}</ThemeContext>;
-}
-
-export function useTheme(): ThemeContextValue {
-  const value = useContext(ThemeContext);
-  if (!value) {
-    throw new Error('useTheme must be used within ThemeProvider');
-  }
-  return value;
 }

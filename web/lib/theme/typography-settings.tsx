@@ -1,4 +1,5 @@
-import { createContext, useContext, useMemo, type ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
+import { createRequiredContext } from '../react/required-context';
 import type { TextSize } from './types';
 
 export interface TypographySettings {
@@ -12,7 +13,11 @@ export interface TypographySettingsContextValue extends TypographySettings {
   onSettingsChange: (settings: TypographySettings) => void;
 }
 
-export const TypographySettingsContext = createContext<TypographySettingsContextValue | null>(null);
+export const [TypographySettingsContext, useTypographySettings] =
+  createRequiredContext<TypographySettingsContextValue>(
+    'useTypographySettings',
+    'TypographySettingsProvider',
+  );
 
 export interface TypographySettingsProviderProps extends TypographySettings {
   onSettingsChange: (settings: TypographySettings) => void;
@@ -36,12 +41,4 @@ export function TypographySettingsProvider({
     [textSize, bold, onSettingsChange],
   );
   return <TypographySettingsContext value={value}>{children}</TypographySettingsContext>;
-}
-
-export function useTypographySettings(): TypographySettingsContextValue {
-  const value = useContext(TypographySettingsContext);
-  if (!value) {
-    throw new Error('useTypographySettings must be used within TypographySettingsProvider');
-  }
-  return value;
 }

@@ -7,7 +7,7 @@ import {
   useTheme,
   type TextSize,
   type ThemeMode,
-} from '../../../lib/theme';
+} from '@/lib/theme';
 import { SegmentedControl } from '../segmented-control';
 import { Switch } from '../switch';
 import { GalleryChat } from './gallery-chat';

@@ -1,4 +1,4 @@
-import { useTheme } from '../../../lib/theme';
+import { useTheme } from '@/lib/theme';
 import { Avatar, AVATAR_SIZES, type AvatarSize } from '../avatar';
 import { Card } from '../card';
 import { FilledGlyph, type FilledGlyphName } from '../filled-glyph';

@@ -9,12 +9,12 @@ export interface AskOptions {
 }
 
 export async function ask(options: AskOptions): Promise<boolean> {
-  return (await invoke<boolean>('dialog.ask', { ...options })) === true;
+  return (await invoke('dialog.ask', { ...options })) === true;
 }
 
 /** Paths the user picked: one, several or none. */
 export async function openFiles(): Promise<string[]> {
-  const picked = await invoke<string | string[] | null>('dialog.open', {
+  const picked = await invoke('dialog.open', {
     multiple: true,
     directory: false,
   });

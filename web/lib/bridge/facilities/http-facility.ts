@@ -1,4 +1,5 @@
 import { base64ToBytes, bytesToBase64 } from '../base64';
+import type { SentResponse } from '../commands';
 import { invoke } from '../core';
 
 export interface ShellFetchInit {
@@ -10,14 +11,6 @@ export interface ShellFetchInit {
   connectTimeout?: number | undefined;
   /** 10 unless given. */
   maxRedirections?: number | undefined;
-}
-
-interface SentResponse {
-  status: number;
-  statusText: string;
-  url: string;
-  headers: [string, string][];
-  rid: number;
 }
 
 const CONNECT_TIMEOUT_MS = 120_000;
@@ -80,7 +73,7 @@ function bodyStream(bodyRid: number, signal: AbortSignal | null | undefined) {
     },
     async pull(controller) {
       try {
-        const { chunk } = await invoke<{ chunk: string | null }>('http.fetch_read_body', {
+        const { chunk } = await invoke('http.fetch_read_body', {
           rid: bodyRid,
         });
         if (finished) {
@@ -131,7 +124,7 @@ export async function shellFetch(url: string | URL, init: ShellFetchInit = {}): 
   }
   const headers = new Headers(init.headers);
   const body = await encodeBody(init.body, headers);
-  const rid = await invoke<number>('http.fetch', {
+  const rid = await invoke('http.fetch', {
     method: (init.method ?? 'GET').toUpperCase(),
     url: String(url),
     headers: [...headers.entries()],
@@ -149,7 +142,7 @@ export async function shellFetch(url: string | URL, init: ShellFetchInit = {}): 
       onAbort();
       throw abortReason(signal);
     }
-    const sent = await invoke<SentResponse>('http.fetch_send', { rid });
+    const sent = await invoke('http.fetch_send', { rid });
     if (signal?.aborted) {
       throw abortReason(signal);
     }

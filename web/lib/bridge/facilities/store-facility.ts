@@ -2,7 +2,7 @@ import { invoke } from '../core';
 
 /** Opens (or finds the already open) store file; the same path gives the same resource id. */
 export function loadStore(path: string, autoSave: boolean | number = true): Promise<number> {
-  return invoke<number>('store.load', { path, autoSave });
+  return invoke('store.load', { path, autoSave });
 }
 
 export function storeGet(rid: number, key: string): Promise<unknown> {
@@ -14,7 +14,7 @@ export async function storeSet(rid: number, key: string, value: unknown): Promis
 }
 
 export async function storeDelete(rid: number, key: string): Promise<boolean> {
-  return (await invoke<boolean>('store.delete', { rid, key })) === true;
+  return (await invoke('store.delete', { rid, key })) === true;
 }
 
 export async function storeSave(rid: number): Promise<void> {

@@ -8,11 +8,11 @@ export interface WindowSize {
 }
 
 export async function isFullscreen(): Promise<boolean> {
-  return (await invoke<boolean>('window.is_fullscreen')) === true;
+  return (await invoke('window.is_fullscreen')) === true;
 }
 
 export async function isMaximized(): Promise<boolean> {
-  return (await invoke<boolean>('window.is_maximized')) === true;
+  return (await invoke('window.is_maximized')) === true;
 }
 
 export async function unmaximize(): Promise<void> {
@@ -21,11 +21,11 @@ export async function unmaximize(): Promise<void> {
 
 /** Physical pixels. */
 export function innerSize(): Promise<WindowSize> {
-  return invoke<WindowSize>('window.inner_size');
+  return invoke('window.inner_size');
 }
 
 export function scaleFactor(): Promise<number> {
-  return invoke<number>('window.scale_factor');
+  return invoke('window.scale_factor');
 }
 
 /** Logical pixels. */

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { i18next, initI18n } from './index';
-import { en } from './resources/en';
-import { ru } from './resources/ru';
+import { i18next } from '@/lib/i18n';
+import { en, initI18n, ru } from './translations';
 
 type Tree = { [key: string]: string | Tree };
 

@@ -1,4 +1,5 @@
-import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { createRequiredContext } from '@/lib/react/required-context';
 
 export interface SidebarLayout {
   sidebarExpanded: boolean;
@@ -6,7 +7,12 @@ export interface SidebarLayout {
   toggleSidebar: () => void;
 }
 
-const SidebarLayoutContext = createContext<SidebarLayout | null>(null);
+const [SidebarLayoutContext, useSidebarLayout] = createRequiredContext<SidebarLayout>(
+  'useSidebarLayout',
+  'SidebarLayoutProvider',
+);
+
+export { useSidebarLayout };
 
 /** Whether the navigation sidebar is open; shared by the main layout and the page headers. */
 export function SidebarLayoutProvider({ children }: { children?: ReactNode }) {
@@ -22,12 +28,4 @@ export function SidebarLayoutProvider({ children }: { children?: ReactNode }) {
     [sidebarExpanded, setSidebarExpanded, toggleSidebar],
   );
   return <SidebarLayoutContext value={value}>{children}</SidebarLayoutContext>;
-}
-
-export function useSidebarLayout(): SidebarLayout {
-  const value = useContext(SidebarLayoutContext);
-  if (!value) {
-    throw new Error('useSidebarLayout must be used within SidebarLayoutProvider');
-  }
-  return value;
 }

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
-import { ScreenPlaceholder } from '../../../../components/screen-placeholder';
+import { ScreenPlaceholder } from '@/components/screen-placeholder';
 
-export function DecorationPage() {
+export function DecorationScreen() {
   const { t } = useTranslation();
   return <ScreenPlaceholder screen="settings-decoration" title={t('settings.items.decoration')} />;
 }

@@ -1,4 +1,5 @@
-import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
+import { createRequiredContext } from '@/lib/react/required-context';
 
 export interface SettingsLayout {
   /** Overrides the settings header's title when set. */
@@ -6,18 +7,15 @@ export interface SettingsLayout {
   setTitle: (title: string | undefined) => void;
 }
 
-const SettingsLayoutContext = createContext<SettingsLayout | null>(null);
+const [SettingsLayoutContext, useSettingsLayout] = createRequiredContext<SettingsLayout>(
+  'useSettingsLayout',
+  'SettingsLayoutProvider',
+);
+
+export { useSettingsLayout };
 
 export function SettingsLayoutProvider({ children }: { children?: ReactNode }) {
   const [title, setTitle] = useState<string | undefined>(undefined);
   const value = useMemo(() => ({ title, setTitle }), [title]);
   return <SettingsLayoutContext value={value}>{children}</SettingsLayoutContext>;
-}
-
-export function useSettingsLayout(): SettingsLayout {
-  const value = useContext(SettingsLayoutContext);
-  if (!value) {
-    throw new Error('useSettingsLayout must be used within SettingsLayoutProvider');
-  }
-  return value;
 }

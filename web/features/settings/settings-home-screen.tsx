@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
-import { ScreenPlaceholder } from '../../../components/screen-placeholder';
+import { ScreenPlaceholder } from '@/components/screen-placeholder';
 
-export function SettingsHomePage() {
+export function SettingsHomeScreen() {
   const { t } = useTranslation();
   return <ScreenPlaceholder screen="settings" title={t('settings.title')} />;
 }

@@ -1,5 +1,5 @@
 import { Outlet } from 'react-router';
-import { useTheme } from '../../lib/theme';
+import { useTheme } from '@/lib/theme';
 
 /** The frame of the signed-in screens; the pages render in its content area. */
 export function MainLayout() {

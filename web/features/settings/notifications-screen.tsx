@@ -1,3 +1,3 @@
-export function SettingsNotificationPage() {
+export function NotificationsScreen() {
   return <div>SettingsNotificationPage</div>;
 }

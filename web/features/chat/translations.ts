@@ -1,0 +1,123 @@
+// Texts of the chat screen: Russian (the interface's language), then English.
+
+export const chatRu = {
+  chat: {
+    copy: 'Копировать',
+    copied: 'Скопировано',
+    newChat: 'Новый чат',
+    empty: {
+      greeting: 'Здравствуйте, я {{name}}',
+      invite: 'Чем могу помочь?',
+    },
+    input: {
+      placeholder: 'Спросите агента',
+      settings: 'Настройки ввода',
+    },
+    agentUnavailable: 'Агент недоступен',
+    agentLaunching: 'Агент запускается',
+    noChats: {
+      title: 'Здесь появятся чаты',
+      description: 'Начните диалог с агентом, чтобы увидеть историю общения',
+    },
+    localNeedSetting: {
+      title: 'Настройте агента',
+      description: 'Перед запуском локального агента его нужно настроить',
+    },
+    reasoning: {
+      thinking: 'Думаю',
+      thoughtSeconds: 'Думал {{seconds}} сек.',
+      thoughtPast: 'Думал',
+    },
+    listTabs: {
+      chats: 'Чаты',
+      tools: 'Инструменты',
+      settings: 'Настройки',
+    },
+    regeneration: {
+      versionLabel: '{{current}} из {{total}}',
+      previousVersion: 'Предыдущая версия',
+      nextVersion: 'Следующая версия',
+    },
+    settings: {
+      toolCalling: {
+        title: 'Вызовы инструментов',
+        description:
+          'Отображает инструменты, которые агент использует при выполнении запроса. Детали доступны в раскрывающемся блоке.',
+      },
+      answerLogic: {
+        title: 'Логика ответа',
+        description:
+          'Отображает процесс формирования ответа. Во время генерации раскрывается автоматически, затем сворачивается.',
+      },
+    },
+  },
+  modals: {
+    deleteChat: {
+      title: 'Удалить чат?',
+      description: 'Это действие нельзя отменить. Все сообщения будут удалены навсегда.',
+      cancel: 'Отмена',
+      delete: 'Удалить',
+    },
+  },
+};
+
+export const chatEn = {
+  chat: {
+    copy: 'Copy',
+    copied: 'Copied',
+    newChat: 'New chat',
+    empty: {
+      greeting: "Hi, I'm {{name}}",
+      invite: 'How can I help you today?',
+    },
+    input: {
+      placeholder: 'Ask the agent',
+      settings: 'Input settings',
+    },
+    agentUnavailable: 'Agent unavailable',
+    agentLaunching: 'Agent launching',
+    noChats: {
+      title: 'Here will appear chats',
+      description: 'Start a conversation with the agent to see the conversation history',
+    },
+    localNeedSetting: {
+      title: 'Set up the agent',
+      description: 'Configure the local agent before launching it',
+    },
+    reasoning: {
+      thinking: 'Thinking',
+      thoughtSeconds: 'Thought for {{seconds}} s',
+      thoughtPast: 'Thought',
+    },
+    listTabs: {
+      chats: 'Chats',
+      tools: 'Tools',
+      settings: 'Settings',
+    },
+    regeneration: {
+      versionLabel: '{{current}} of {{total}}',
+      previousVersion: 'Previous version',
+      nextVersion: 'Next version',
+    },
+    settings: {
+      toolCalling: {
+        title: 'Tool calls',
+        description:
+          'Displays the tools used by the agent when executing the request. Details are available in the expandable block.',
+      },
+      answerLogic: {
+        title: 'Answer logic',
+        description:
+          'Displays the process of forming the answer. During generation, it expands automatically, then collapses.',
+      },
+    },
+  },
+  modals: {
+    deleteChat: {
+      title: 'Delete chat?',
+      description: 'This action cannot be undone. All messages will be deleted forever.',
+      cancel: 'Cancel',
+      delete: 'Delete',
+    },
+  },
+} satisfies typeof chatRu;
