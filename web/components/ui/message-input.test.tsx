@@ -73,12 +73,15 @@ describe('MessageInput', () => {
     expect(screen.getByRole('button', { name: 'Send' })).toHaveProperty('disabled', true);
   });
 
-  it('leaves Enter to the input method while a composition is under way', () => {
+  it.each([
+    ['during the composition', { isComposing: true }],
+    ['as WebKit sends it after the composition ended', { keyCode: 229 }],
+  ])('leaves the Enter that commits an input-method composition alone: %s', (_case, marks) => {
     const onSend = vi.fn();
     renderThemed(<MessageInput onSend={onSend} />);
     fireEvent.change(textbox(), { target: { value: 'にほん' } });
     // The Enter that commits the composition must neither send nor be swallowed.
-    expect(fireEvent.keyDown(textbox(), { key: 'Enter', isComposing: true })).toBe(true);
+    expect(fireEvent.keyDown(textbox(), { key: 'Enter', ...marks })).toBe(true);
     expect(onSend).not.toHaveBeenCalled();
     expect(textbox().value).toBe('にほん');
 

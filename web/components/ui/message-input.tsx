@@ -28,6 +28,12 @@ export interface MessageInputProps {
 }
 
 /** The chat input: attachments, a growing text field and the send button. */
+// WebKit delivers the Enter that commits a composition after the composition has ended, marked
+// only by the legacy key code 229.
+function isInputMethodKey(event: KeyboardEvent<HTMLTextAreaElement>): boolean {
+  return event.nativeEvent.isComposing || event.keyCode === 229;
+}
+
 export function MessageInput({
   placeholder,
   attachments = [],
@@ -68,7 +74,7 @@ export function MessageInput({
       event.defaultPrevented ||
       event.key !== 'Enter' ||
       event.shiftKey ||
-      event.nativeEvent.isComposing
+      isInputMethodKey(event)
     ) {
       return;
     }
