@@ -1,0 +1,49 @@
+// The compiled-in settings of the web client: the console API origin, the identity service and
+// the hosts of pictures and legal documents. The profile is fixed when the client is built
+// (VITE_ORLUNE_PROFILE=release for the production hosts); the development default points at the
+// local sandbox platform. Nothing here can be changed at run time.
+
+export interface SignInSettings {
+  /** The identity service's issuer URL. */
+  readonly authority: string;
+  readonly clientId: string;
+  readonly redirectUri: string;
+  readonly scope: string;
+}
+
+export interface AppConfig {
+  /** HTTPS origin of the console API (no trailing slash). */
+  readonly consoleApiOrigin: string;
+  readonly signIn: SignInSettings;
+  readonly mediaHost: string;
+  readonly documentationHost: string;
+  readonly fileHost: string;
+}
+
+const SIGN_IN_CLIENT = {
+  clientId: 'orlune',
+  redirectUri: 'http://localhost:8877/callback',
+  scope: 'openid profile',
+} as const;
+
+const SANDBOX_ORIGIN = 'https://127.0.0.1:8443';
+
+const profiles = {
+  sandbox: {
+    consoleApiOrigin: SANDBOX_ORIGIN,
+    signIn: { authority: `${SANDBOX_ORIGIN}/auth/system/openid`, ...SIGN_IN_CLIENT },
+    mediaHost: `${SANDBOX_ORIGIN}/orlune-media`,
+    documentationHost: SANDBOX_ORIGIN,
+    fileHost: SANDBOX_ORIGIN,
+  },
+  release: {
+    consoleApiOrigin: 'https://console.velcor.cloud',
+    signIn: { authority: 'https://id.velcor.cloud/auth/system/openid', ...SIGN_IN_CLIENT },
+    mediaHost: 'https://media.velcor.cloud',
+    documentationHost: 'https://velcor.cloud',
+    fileHost: 'https://files.velcor.cloud',
+  },
+} satisfies Record<string, AppConfig>;
+
+export const appConfig: AppConfig =
+  import.meta.env.VITE_ORLUNE_PROFILE === 'release' ? profiles.release : profiles.sandbox;

@@ -1,0 +1,27 @@
+export {
+  AuthClient,
+  OPENING_REFRESH_MARKER,
+  abortError,
+  type AuthDependencies,
+  type CompleteLoginOptions,
+} from './auth-client';
+export {
+  authDependencies,
+  freshAccessToken,
+  getAuthClient,
+  getFreshAccessToken,
+} from './get-auth-client';
+export {
+  compiledAuthConfig,
+  effectiveRedirectUri,
+  isAuthConfigUsable,
+  isLoopbackRedirectUri,
+  type AuthConfig,
+} from './config';
+export {
+  PersistedSignInStateStore,
+  type SignInStateStorage,
+  type TokenPersistence,
+} from './storage';
+export { exchangeReturnedCode, returnMarkerKey } from './returned-code';
+export type { TokenRecord, UserProfile } from './token-record';
