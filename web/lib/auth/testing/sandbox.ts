@@ -1,0 +1,144 @@
+// The local sandbox platform for tests that need the real identity service and console API:
+// started through its own entry point on a free port with a temporary state folder, and a fetch
+// that trusts its CA (the test process does not).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import https from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Readable } from 'node:stream';
+import { fileURLToPath } from 'node:url';
+
+const entry = fileURLToPath(new URL('../../../../sandbox/src/main.js', import.meta.url));
+
+export interface Sandbox {
+  origin: string;
+  fetch: typeof fetch;
+  stop(): Promise<void>;
+}
+
+function bodyText(body: BodyInit | null | undefined): string | undefined {
+  if (body === null || body === undefined) {
+    return undefined;
+  }
+  if (typeof body === 'string' || body instanceof URLSearchParams) {
+    return String(body);
+  }
+  throw new Error('only text and form bodies are sent to the sandbox in tests');
+}
+
+/** A fetch over node:https that trusts the given CA; answers standard Response objects. */
+export function trustingFetch(ca: Buffer): typeof fetch {
+  return (input, init = {}) =>
+    new Promise((resolve, reject) => {
+      const target = new URL(input instanceof Request ? input.url : String(input));
+      const headers = Object.fromEntries(new Headers(init.headers));
+      const request = https.request(
+        target,
+        {
+          method: init.method ?? 'GET',
+          headers,
+          ca,
+          ...(init.signal ? { signal: init.signal } : {}),
+        },
+        (response) => {
+          const answered = new Headers();
+          for (const [name, value] of Object.entries(response.headers)) {
+            for (const item of Array.isArray(value) ? value : [value ?? '']) {
+              answered.append(name, item);
+            }
+          }
+          const status = response.statusCode ?? 0;
+          const empty = status === 204 || status === 304 || init.method === 'HEAD';
+          resolve(
+            new Response(empty ? null : (Readable.toWeb(response) as ReadableStream), {
+              status,
+              statusText: response.statusMessage ?? '',
+              headers: answered,
+            }),
+          );
+        },
+      );
+      request.on('error', reject);
+      const body = bodyText(init.body);
+      if (body !== undefined) {
+        request.write(body);
+      }
+      request.end();
+    });
+}
+
+export async function startSandbox(env: Record<string, string> = {}): Promise<Sandbox> {
+  const stateDir = mkdtempSync(join(tmpdir(), 'orlune-web-sandbox-'));
+  const child = spawn(process.execPath, [entry], {
+    env: {
+      ...process.env,
+      SANDBOX_PORT: '0',
+      SANDBOX_STATE_DIR: stateDir,
+      SANDBOX_AUTO_LOGIN: '1',
+      ...env,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
+  const stop = async () => {
+    if (child.exitCode === null) {
+      const exited = new Promise((resolve) => child.once('exit', resolve));
+      child.kill('SIGTERM');
+      await exited;
+    }
+    rmSync(stateDir, { recursive: true, force: true });
+  };
+  try {
+    const line = await new Promise<string>((resolve, reject) => {
+      let out = '';
+      child.stdout.on('data', (chunk: Buffer) => {
+        out += chunk.toString();
+        const end = out.indexOf('\n');
+        if (end >= 0) resolve(out.slice(0, end));
+      });
+      child.once('exit', (code) => reject(new Error(`sandbox exited with ${code}: ${stderr}`)));
+    });
+    const ready = /^Sandbox ready at (https:\/\/127\.0\.0\.1:\d+) \(CA: (.+)\)$/.exec(line);
+    if (!ready?.[1] || !ready[2]) {
+      throw new Error(`unexpected ready line: ${line}`);
+    }
+    return { origin: ready[1], fetch: trustingFetch(readFileSync(ready[2])), stop };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
+
+/**
+ * The system browser's part of a sign-in: follows the identity service's redirects with a cookie
+ * jar until the redirect URI is reached, and returns that address.
+ */
+export async function browse(
+  sandbox: Sandbox,
+  start: string,
+  redirectUri: string,
+): Promise<string> {
+  const jar = new Map<string, string>();
+  let url = start;
+  for (let hop = 0; hop < 15; hop += 1) {
+    if (url.startsWith(redirectUri)) {
+      return url;
+    }
+    const cookie = [...jar].map(([name, value]) => `${name}=${value}`).join('; ');
+    const response = await sandbox.fetch(url, { headers: cookie ? { cookie } : {} });
+    for (const set of response.headers.getSetCookie()) {
+      const [pair = ''] = set.split(';');
+      const eq = pair.indexOf('=');
+      jar.set(pair.slice(0, eq).trim(), pair.slice(eq + 1).trim());
+    }
+    await response.arrayBuffer();
+    const location = response.headers.get('location');
+    if (response.status < 300 || response.status >= 400 || !location) {
+      throw new Error(`the browser stopped at ${url} with ${response.status}`);
+    }
+    url = new URL(location, url).href;
+  }
+  throw new Error('too many redirects');
+}
