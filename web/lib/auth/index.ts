@@ -25,3 +25,10 @@ export {
 } from './storage';
 export { exchangeReturnedCode, returnMarkerKey } from './returned-code';
 export type { TokenRecord, UserProfile } from './token-record';
+export {
+  AUTH_SESSION_QUERY_KEY,
+  LOGIN_ACTION_KEY,
+  LOGOUT_ACTION_KEY,
+  readAuthSession,
+  type AuthSession,
+} from './auth-session';
