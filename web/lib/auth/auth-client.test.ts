@@ -203,6 +203,16 @@ describe('refreshing', () => {
     expect(identity.tokenRequests).toHaveLength(0);
   });
 
+  it('waits for a token that lasts longer than a timer can wait', async () => {
+    const days = 40;
+    const { client } = harness(signedIn(days * 86_400), { session: markedSession() });
+    await client.initialize();
+    await vi.advanceTimersByTimeAsync(30 * 86_400_000);
+    expect(identity.tokenRequests).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync((days - 30) * 86_400_000 - 60_000);
+    expect(identity.tokenRequests).toHaveLength(1);
+  });
+
   it('refreshes 60 s before expiry', async () => {
     const { client } = harness(signedIn(600), { session: markedSession() });
     await client.initialize();

@@ -23,6 +23,8 @@ export const ENSURE_ATTEMPT_DELAYS_MS: readonly number[] = [0, 500, 2000];
 /** A token closer than this to expiry is refreshed before it is handed out. */
 export const HAND_OUT_MARGIN_SECONDS = 120;
 export const END_SESSION_WAIT_MS = 1500;
+/** The longest delay a timer keeps (about 24.8 days). */
+const LONGEST_TIMER_MS = 2 ** 31 - 1;
 
 /** Answers of the token endpoint after which the refresh token is useless. */
 const REJECTING_ERRORS = new Set([
@@ -227,6 +229,11 @@ export class AuthClient {
       return;
     }
     const delay = (record.expiresAt - nowSeconds() - REFRESH_AHEAD_SECONDS) * 1000;
+    if (delay > LONGEST_TIMER_MS) {
+      // Timers fire at once beyond this; look again when it has passed.
+      this.#refreshTimer = setTimeout(() => this.#scheduleRefresh(), LONGEST_TIMER_MS);
+      return;
+    }
     this.#refreshTimer = setTimeout(
       () => {
         this.#refreshTimer = undefined;
