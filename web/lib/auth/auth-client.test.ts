@@ -177,6 +177,26 @@ describe('refreshing', () => {
     expect(identity.tokenRequests).toHaveLength(1);
   });
 
+  it('passes the rejection on and signs out even when the stored record cannot be deleted', async () => {
+    let record: string | null = JSON.stringify(signedIn(3600));
+    const client = new AuthClient(CONFIG, {
+      tokenPersistence: {
+        load: async () => parseTokenRecord(record),
+        save: async (next) => {
+          if (!next) throw new Error('store unavailable');
+          record = JSON.stringify(next);
+        },
+      },
+      signInStateStorage: new InMemorySignInStateStore(),
+      redirectUri: REDIRECT_URI,
+      sessionStorage: markedSession(),
+    });
+    await client.initialize();
+    identity.answerTokens(() => json({ error: 'invalid_token' }, 401));
+    await expect(client.refreshTokens()).rejects.toMatchObject({ error: 'invalid_token' });
+    expect(client.isAuthenticated()).toBe(false);
+  });
+
   it('retries a refresh that fails with a network error every 15 s until it succeeds', async () => {
     const { client } = harness(signedIn(3600), { session: markedSession() });
     await client.initialize();

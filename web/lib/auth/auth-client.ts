@@ -258,7 +258,11 @@ export class AuthClient {
     this.#refreshing = null;
     this.#cancelRefreshTimer();
     this.#cancelRetry();
-    await this.#deps.tokenPersistence.save(null);
+    try {
+      await this.#deps.tokenPersistence.save(null);
+    } catch {
+      // Signed out in this page all the same; the caller's own error is what matters.
+    }
   }
 
   /** Single-flight: every caller during a refresh receives that refresh's result. */

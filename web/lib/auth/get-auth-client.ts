@@ -54,7 +54,8 @@ export function getAuthClient(): Promise<AuthClient> {
     shared = (async () => {
       const config = compiledAuthConfig();
       const client = new AuthClient(config, authDependencies(config));
-      await client.initialize();
+      // A failing start (storage) leaves a signed-out client rather than no client at all.
+      await client.initialize().catch(() => null);
       return client;
     })();
   }
