@@ -68,7 +68,7 @@ describe('page start-up in the shell', () => {
         };`);
       assert.deepEqual(firstPaint, { ok: true, value: { light: true, loading: true } });
 
-      // Behind the drawing-engine gate: the catalogue screen in the stored text size and weight.
+      // The catalogue screen in the stored text size and weight; nothing waits for the drawing engine.
       await session.waitFor("return document.querySelector('[data-screen=\"catalog\"] h1') !== null;", {
         timeoutMs: 20_000,
       });
@@ -77,7 +77,27 @@ describe('page start-up in the shell', () => {
         const style = getComputedStyle(h1);
         return [h1.textContent, style.fontSize, style.lineHeight, style.fontWeight, style.fontFamily.split(',')[0]];`);
       assert.deepEqual(title, ['Каталог агентов', '30px', '36px', '700', '"Inter Variable"']);
-      assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'function');
+      // The engine is not loaded at start-up, yet its files stay served for a component that
+      // loads it on demand.
+      assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'undefined');
+      assert.deepEqual(
+        await session.execute(
+          "return performance.getEntriesByType('resource').filter((entry) => entry.name.includes('canvaskit')).length;",
+        ),
+        0,
+      );
+      const engineFiles = await session.executeAsync(`
+        const answers = await Promise.all(
+          ['canvaskit.js', 'canvaskit.wasm'].map((file) => fetch('/canvaskit-wasm/bin/full/' + file)),
+        );
+        return answers.map((answer) => [answer.status, answer.headers.get('content-type')]);`);
+      assert.deepEqual(engineFiles, {
+        ok: true,
+        value: [
+          [200, 'text/javascript'],
+          [200, 'application/wasm'],
+        ],
+      });
     });
   });
 

@@ -4,8 +4,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { initI18n } from './translations';
 
-vi.mock('@/lib/skia/canvaskit', () => ({ startCanvasKitLoad: () => Promise.resolve() }));
-
 initI18n();
 
 // Every test loads a fresh page: new module state, like a full page load.
@@ -53,6 +51,18 @@ afterEach(() => {
 });
 
 describe('start-up of a page in the shell', () => {
+  it('renders the route at the first render and never loads the drawing engine', async () => {
+    shell = installFakeShell();
+    const view = await renderRoot();
+    // No wait for the engine: the first render already holds the route, not the loading view.
+    expect(view.container.querySelector('[data-loading-view]')).toBeNull();
+    expect(view.container.textContent).toBe('light light Large false');
+
+    await waitFor(() => expect(shell?.commands()).toContain('app_ready'));
+    expect(document.querySelector('script[src*="canvaskit"]')).toBeNull();
+    expect(window.CanvasKitInit).toBeUndefined();
+  });
+
   it('paints light first, applies the stored appearance, then reports ready', async () => {
     shell = installFakeShell();
     shell.files.set(
