@@ -8,8 +8,10 @@ import { AppRoutes, preloadRoute } from './app-routes';
 import { canonicalPath } from './canonical-path';
 import { createPageHistory } from './page-history';
 import { RootLayout } from './root-layout';
+import { prepareStartUp } from './start-up';
 
 initI18n();
+prepareStartUp();
 
 preloadRoute(canonicalPath(window.location.pathname));
 

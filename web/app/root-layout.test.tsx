@@ -111,6 +111,20 @@ describe('start-up of a page in the shell', () => {
     ]);
   });
 
+  it('opens the store while the bundle still renders, once, and reads after the first render', async () => {
+    shell = installFakeShell();
+    shell.files.set('orlune.app.json', new Map([['@orlune/theme-preference', 'dark']]));
+    const { prepareStartUp } = await import('./start-up');
+    prepareStartUp();
+    await waitFor(() => expect(shell?.commands()).toEqual(['store.load']));
+
+    const view = await renderRoot();
+    expect(view.container.textContent).toBe('light light Large false');
+    await waitFor(() => expect(shell?.commands()).toContain('app_ready'));
+    expect(view.container.textContent).toBe('dark dark Large false');
+    expect(shell.commands().filter((cmd) => cmd === 'store.load')).toHaveLength(1);
+  });
+
   it('still reports ready when the store cannot be read', async () => {
     shell = installFakeShell();
     shell.answer('store.load', () => {
@@ -128,6 +142,14 @@ describe('start-up of a page in the shell', () => {
 });
 
 describe('start-up of a page in a plain browser', () => {
+  it('leaves preferences in local storage when prepared outside the shell', async () => {
+    localStorage.setItem('@orlune/text-size', 'Small');
+    const { prepareStartUp } = await import('./start-up');
+    prepareStartUp();
+    const view = await renderRoot();
+    await waitFor(() => expect(view.container.textContent).toBe('system light Small false'));
+  });
+
   it('keeps preferences in local storage and never reports ready', async () => {
     localStorage.setItem('@orlune/theme-preference', 'dark');
     const view = await renderRoot();
