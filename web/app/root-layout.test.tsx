@@ -111,18 +111,35 @@ describe('start-up of a page in the shell', () => {
     ]);
   });
 
-  it('opens the store while the bundle still renders, once, and reads after the first render', async () => {
+  it('reads the stored appearance while the bundle still renders, and applies it after the first render', async () => {
     shell = installFakeShell();
     shell.files.set('orlune.app.json', new Map([['@orlune/theme-preference', 'dark']]));
     const { prepareStartUp } = await import('./start-up');
-    prepareStartUp();
-    await waitFor(() => expect(shell?.commands()).toEqual(['store.load']));
+    const reads = prepareStartUp();
+    await Promise.all([reads.appearance, reads.appSettings]);
+    expect(shell.commands()).toEqual([
+      'store.load',
+      'store.get',
+      'store.get',
+      'store.get',
+      'store.get',
+      'store.get',
+    ]);
 
     const view = await renderRoot();
-    expect(view.container.textContent).toBe('light light Large false');
     await waitFor(() => expect(shell?.commands()).toContain('app_ready'));
+    // The answers were there before the first render, which still painted the built-in light theme.
+    expect(
+      performance
+        .getEntriesByType('mark')
+        .map((mark) => [mark.name, (mark as PerformanceMark).detail]),
+    ).toEqual([
+      ['orlune:first-render', { theme: 'light' }],
+      ['orlune:app-ready', { theme: 'dark' }],
+    ]);
     expect(view.container.textContent).toBe('dark dark Large false');
-    expect(shell.commands().filter((cmd) => cmd === 'store.load')).toHaveLength(1);
+    // Nothing is read twice.
+    expect(shell.commands()).toHaveLength(7);
   });
 
   it('still reports ready when the store cannot be read', async () => {

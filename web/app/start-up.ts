@@ -3,8 +3,10 @@ import { APP_STORE_FILE, announceAppReady, getAppStore, isInsideShell } from '@/
 import {
   appSettingsQueries,
   appStorePreferences,
+  loadAppSettings,
   loadAppearancePreferences,
   setPreferenceStorage,
+  type AppSettings,
   type AppearancePreferences,
 } from '@/lib/prefs';
 
@@ -17,45 +19,55 @@ export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): v
   }
 }
 
-let prepared = false;
+interface StartUpReads {
+  appearance: Promise<AppearancePreferences>;
+  appSettings: Promise<AppSettings>;
+}
+
+let reads: StartUpReads | undefined;
 
 /**
- * Inside the shell, keeps preferences in the app store file and starts opening that file (its
- * facility code and the shell's store) while the bundle is still rendering, so the reads after the
- * first render find it open. Once per page; any error leaves preferences in the browser's storage
- * or is met again by the reads, which never fail.
+ * Starts what the page reads at start-up while the bundle is still rendering: inside the shell it
+ * first switches preferences to the app store file (opening it), then asks for the appearance and
+ * the app settings, so the answers are there by the time the first render is on screen. Once per
+ * page; neither read ever fails (defaults instead), and an error switching the storage leaves
+ * preferences in the browser's storage.
  */
-export function prepareStartUp(): void {
-  if (prepared || !isInsideShell()) {
-    return;
+export function prepareStartUp(): StartUpReads {
+  if (!reads) {
+    if (isInsideShell()) {
+      try {
+        setPreferenceStorage(appStorePreferences(APP_STORE_FILE));
+        getAppStore(APP_STORE_FILE)
+          .then((store) => store.init())
+          .catch(() => {});
+      } catch {
+        // Preferences then stay in the browser's storage.
+      }
+    }
+    reads = { appearance: loadAppearancePreferences(), appSettings: loadAppSettings() };
   }
-  prepared = true;
-  try {
-    setPreferenceStorage(appStorePreferences(APP_STORE_FILE));
-  } catch {
-    return;
-  }
-  getAppStore(APP_STORE_FILE)
-    .then((store) => store.init())
-    .catch(() => {});
+  return reads;
 }
 
 /**
- * What every page does once after its first render: inside the shell, keep
- * preferences in the app store file; apply the stored appearance and warm the
- * app settings (read together, in one round trip to the shell); then tell the
- * shell the page is ready (it shows the main window).
+ * What every page does once after its first render: apply the stored appearance
+ * and warm the app settings with what `prepareStartUp` read; then, inside the
+ * shell, tell it the page is ready (it shows the main window).
  */
 export async function startUp(
   queryClient: QueryClient,
   applyAppearance: (preferences: AppearancePreferences) => void,
 ): Promise<void> {
-  prepareStartUp();
-  const appearance = loadAppearancePreferences()
+  const { appearance, appSettings } = prepareStartUp();
+  const applied = appearance
     .then(applyAppearance)
     .catch((error: unknown) => console.error('[RootLayout] applying preferences failed:', error));
-  const appSettings = queryClient.prefetchQuery(appSettingsQueries.current());
-  await Promise.all([appearance, appSettings]);
+  const warmed = queryClient.prefetchQuery({
+    ...appSettingsQueries.current(),
+    queryFn: () => appSettings,
+  });
+  await Promise.all([applied, warmed]);
   if (isInsideShell()) {
     markStartUp('orlune:app-ready');
     await announceAppReady();
