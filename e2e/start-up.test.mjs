@@ -80,23 +80,20 @@ describe('page start-up in the shell', () => {
       // The engine is not loaded at start-up, yet its files stay served for a component that
       // loads it on demand.
       assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'undefined');
-      assert.deepEqual(
-        await session.execute(
-          "return performance.getEntriesByType('resource').filter((entry) => entry.name.includes('canvaskit')).length;",
-        ),
-        0,
-      );
+      assert.equal(await session.execute('return document.querySelector(\'script[src*="canvaskit"]\');'), null);
       const engineFiles = await session.executeAsync(`
-        const answers = await Promise.all(
+        const [script, module] = await Promise.all(
           ['canvaskit.js', 'canvaskit.wasm'].map((file) => fetch('/canvaskit-wasm/bin/full/' + file)),
         );
-        return answers.map((answer) => [answer.status, answer.headers.get('content-type')]);`);
+        const magic = new Uint8Array(await module.arrayBuffer(), 0, 4);
+        return {
+          script: [script.status, (await script.text()).includes('CanvasKitInit')],
+          module: [module.status, Array.from(magic).join(' ')],
+        };`);
+      // A wasm module starts with "\0asm".
       assert.deepEqual(engineFiles, {
         ok: true,
-        value: [
-          [200, 'text/javascript'],
-          [200, 'application/wasm'],
-        ],
+        value: { script: [200, true], module: [200, '0 97 115 109'] },
       });
     });
   });
