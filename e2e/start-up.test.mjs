@@ -68,7 +68,7 @@ describe('page start-up in the shell', () => {
         };`);
       assert.deepEqual(firstPaint, { ok: true, value: { light: true, loading: true } });
 
-      // Behind the drawing-engine gate: the catalogue screen in the stored text size and weight.
+      // The catalogue screen in the stored text size and weight; nothing waits for the drawing engine.
       await session.waitFor("return document.querySelector('[data-screen=\"catalog\"] h1') !== null;", {
         timeoutMs: 20_000,
       });
@@ -77,7 +77,24 @@ describe('page start-up in the shell', () => {
         const style = getComputedStyle(h1);
         return [h1.textContent, style.fontSize, style.lineHeight, style.fontWeight, style.fontFamily.split(',')[0]];`);
       assert.deepEqual(title, ['Каталог агентов', '30px', '36px', '700', '"Inter Variable"']);
-      assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'function');
+      // The engine is not loaded at start-up, yet its files stay served for a component that
+      // loads it on demand.
+      assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'undefined');
+      assert.equal(await session.execute('return document.querySelector(\'script[src*="canvaskit"]\');'), null);
+      const engineFiles = await session.executeAsync(`
+        const [script, module] = await Promise.all(
+          ['canvaskit.js', 'canvaskit.wasm'].map((file) => fetch('/canvaskit-wasm/bin/full/' + file)),
+        );
+        const magic = new Uint8Array(await module.arrayBuffer(), 0, 4);
+        return {
+          script: [script.status, (await script.text()).includes('CanvasKitInit')],
+          module: [module.status, Array.from(magic).join(' ')],
+        };`);
+      // A wasm module starts with "\0asm".
+      assert.deepEqual(engineFiles, {
+        ok: true,
+        value: { script: [200, true], module: [200, '0 97 115 109'] },
+      });
     });
   });
 

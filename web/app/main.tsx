@@ -4,14 +4,14 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { unstable_HistoryRouter as HistoryRouter } from 'react-router';
 import { initI18n } from './translations';
-import { startCanvasKitLoad } from '@/lib/skia/canvaskit';
 import { AppRoutes, preloadRoute } from './app-routes';
 import { canonicalPath } from './canonical-path';
 import { createPageHistory } from './page-history';
 import { RootLayout } from './root-layout';
+import { prepareStartUp } from './start-up';
 
 initI18n();
-void startCanvasKitLoad();
+prepareStartUp();
 
 preloadRoute(canonicalPath(window.location.pathname));
 
@@ -21,7 +21,7 @@ if (!container) {
 }
 
 // The pre-rendered loading view is replaced, not hydrated: the client's first
-// render is the same view until the gates open.
+// render is the same view until the route's code has arrived.
 createRoot(container).render(
   <StrictMode>
     <RootLayout>

@@ -4,8 +4,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { initI18n } from './translations';
 
-vi.mock('@/lib/skia/canvaskit', () => ({ startCanvasKitLoad: () => Promise.resolve() }));
-
 initI18n();
 
 // Every test loads a fresh page: new module state, like a full page load.
@@ -53,6 +51,18 @@ afterEach(() => {
 });
 
 describe('start-up of a page in the shell', () => {
+  it('renders the route at the first render and never loads the drawing engine', async () => {
+    shell = installFakeShell();
+    const view = await renderRoot();
+    // No wait for the engine: the first render already holds the route, not the loading view.
+    expect(view.container.querySelector('[data-loading-view]')).toBeNull();
+    expect(view.container.textContent).toBe('light light Large false');
+
+    await waitFor(() => expect(shell?.commands()).toContain('app_ready'));
+    expect(document.querySelector('script[src*="canvaskit"]')).toBeNull();
+    expect(window.CanvasKitInit).toBeUndefined();
+  });
+
   it('paints light first, applies the stored appearance, then reports ready', async () => {
     shell = installFakeShell();
     shell.files.set(
@@ -101,6 +111,37 @@ describe('start-up of a page in the shell', () => {
     ]);
   });
 
+  it('reads the stored appearance while the bundle still renders, and applies it after the first render', async () => {
+    shell = installFakeShell();
+    shell.files.set('orlune.app.json', new Map([['@orlune/theme-preference', 'dark']]));
+    const { prepareStartUp } = await import('./start-up');
+    const reads = prepareStartUp();
+    await Promise.all([reads.appearance, reads.appSettings]);
+    expect(shell.commands()).toEqual([
+      'store.load',
+      'store.get',
+      'store.get',
+      'store.get',
+      'store.get',
+      'store.get',
+    ]);
+
+    const view = await renderRoot();
+    await waitFor(() => expect(shell?.commands()).toContain('app_ready'));
+    // The answers were there before the first render, which still painted the built-in light theme.
+    expect(
+      performance
+        .getEntriesByType('mark')
+        .map((mark) => [mark.name, (mark as PerformanceMark).detail]),
+    ).toEqual([
+      ['orlune:first-render', { theme: 'light' }],
+      ['orlune:app-ready', { theme: 'dark' }],
+    ]);
+    expect(view.container.textContent).toBe('dark dark Large false');
+    // Nothing is read twice.
+    expect(shell.commands()).toHaveLength(7);
+  });
+
   it('still reports ready when the store cannot be read', async () => {
     shell = installFakeShell();
     shell.answer('store.load', () => {
@@ -118,6 +159,14 @@ describe('start-up of a page in the shell', () => {
 });
 
 describe('start-up of a page in a plain browser', () => {
+  it('leaves preferences in local storage when prepared outside the shell', async () => {
+    localStorage.setItem('@orlune/text-size', 'Small');
+    const { prepareStartUp } = await import('./start-up');
+    prepareStartUp();
+    const view = await renderRoot();
+    await waitFor(() => expect(view.container.textContent).toBe('system light Small false'));
+  });
+
   it('keeps preferences in local storage and never reports ready', async () => {
     localStorage.setItem('@orlune/theme-preference', 'dark');
     const view = await renderRoot();

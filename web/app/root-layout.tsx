@@ -27,10 +27,12 @@ import {
 import { SettingsLayoutProvider } from '@/features/settings';
 import { SidebarLayoutProvider } from '@/features/sidebar';
 import { applyBodyTheme } from './body-theme';
-import { SkiaGate } from './skia-gate';
 import { markStartUp, startUp } from './start-up';
 
-/** Wraps every page: appearance state, providers, the gates and the start-up pass. */
+/**
+ * Wraps every page: appearance state, providers and the start-up pass. The route renders from
+ * the first render: nothing waits for the drawing engine, since the design kit's glass is CSS.
+ */
 export function RootLayout({ children }: { children?: ReactNode }) {
   const [queryClient] = useState(createQueryClient);
   // The first render always shows the built-in appearance, like the pre-rendered page.
@@ -83,13 +85,11 @@ export function RootLayout({ children }: { children?: ReactNode }) {
         onSettingsChange={changeTypography}
       >
         <Suspense fallback={<FullWindowSpinner />}>
-          <SkiaGate>
-            <QueryClientProvider client={queryClient}>
-              <SidebarLayoutProvider>
-                <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
-              </SidebarLayoutProvider>
-            </QueryClientProvider>
-          </SkiaGate>
+          <QueryClientProvider client={queryClient}>
+            <SidebarLayoutProvider>
+              <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
+            </SidebarLayoutProvider>
+          </QueryClientProvider>
         </Suspense>
       </TypographySettingsProvider>
     </ThemeProvider>

@@ -1,10 +1,12 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { APP_STORE_FILE, announceAppReady, isInsideShell } from '@/lib/bridge';
+import { APP_STORE_FILE, announceAppReady, getAppStore, isInsideShell } from '@/lib/bridge';
 import {
   appSettingsQueries,
   appStorePreferences,
+  loadAppSettings,
   loadAppearancePreferences,
   setPreferenceStorage,
+  type AppSettings,
   type AppearancePreferences,
 } from '@/lib/prefs';
 
@@ -17,30 +19,56 @@ export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): v
   }
 }
 
+interface StartUpReads {
+  appearance: Promise<AppearancePreferences>;
+  appSettings: Promise<AppSettings>;
+}
+
+let reads: StartUpReads | undefined;
+
 /**
- * What every page does once after its first render: inside the shell, keep
- * preferences in the app store file; apply the stored appearance; warm the app
- * settings; then tell the shell the page is ready (it shows the main window).
+ * Starts what the page reads at start-up while the bundle is still rendering: inside the shell it
+ * first switches preferences to the app store file (opening it), then asks for the appearance and
+ * the app settings, so the answers are there by the time the first render is on screen. Once per
+ * page; neither read ever fails (defaults instead), and an error switching the storage leaves
+ * preferences in the browser's storage.
+ */
+export function prepareStartUp(): StartUpReads {
+  if (!reads) {
+    if (isInsideShell()) {
+      try {
+        setPreferenceStorage(appStorePreferences(APP_STORE_FILE));
+        getAppStore(APP_STORE_FILE)
+          .then((store) => store.init())
+          .catch(() => {});
+      } catch {
+        // Preferences then stay in the browser's storage.
+      }
+    }
+    reads = { appearance: loadAppearancePreferences(), appSettings: loadAppSettings() };
+  }
+  return reads;
+}
+
+/**
+ * What every page does once after its first render: apply the stored appearance
+ * and warm the app settings with what `prepareStartUp` read; then, inside the
+ * shell, tell it the page is ready (it shows the main window).
  */
 export async function startUp(
   queryClient: QueryClient,
   applyAppearance: (preferences: AppearancePreferences) => void,
 ): Promise<void> {
-  const insideShell = isInsideShell();
-  if (insideShell) {
-    try {
-      setPreferenceStorage(appStorePreferences(APP_STORE_FILE));
-    } catch {
-      // Preferences then stay in the browser's storage.
-    }
-  }
-  try {
-    applyAppearance(await loadAppearancePreferences());
-  } catch (error) {
-    console.error('[RootLayout] applying preferences failed:', error);
-  }
-  await queryClient.prefetchQuery(appSettingsQueries.current());
-  if (insideShell) {
+  const { appearance, appSettings } = prepareStartUp();
+  const applied = appearance
+    .then(applyAppearance)
+    .catch((error: unknown) => console.error('[RootLayout] applying preferences failed:', error));
+  const warmed = queryClient.prefetchQuery({
+    ...appSettingsQueries.current(),
+    queryFn: () => appSettings,
+  });
+  await Promise.all([applied, warmed]);
+  if (isInsideShell()) {
     markStartUp('orlune:app-ready');
     await announceAppReady();
   }

@@ -75,6 +75,18 @@ for (const file of ROUTE_PAGES) {
   if (!/<link\b[^>]*rel="stylesheet"[^>]*href="\/assets\/[^"]+\.css"/i.test(html)) {
     problems.push(`${file}: no stylesheet under /assets/`);
   }
+  for (const subset of ['latin', 'cyrillic']) {
+    const preload = html.match(
+      new RegExp(
+        `<link rel="preload" href="/(assets/inter-${subset}-wght-normal-[\\w-]+\\.woff2)" as="font" type="font/woff2" crossorigin>`,
+      ),
+    );
+    if (!preload) {
+      problems.push(`${file}: the Inter ${subset} font is not preloaded`);
+    } else if (!existsSync(join(outDir, preload[1]))) {
+      problems.push(`${file}: preloads a missing font file ${preload[1]}`);
+    }
+  }
 }
 
 for (const file of STATIC_FILES) {

@@ -41,18 +41,17 @@ export function loadCanvasKit(): Promise<CanvasKit> {
   return loading;
 }
 
-let settled: Promise<void> | undefined;
+let onDemand: Promise<CanvasKit | null> | undefined;
 
 /**
- * Starts loading the engine (once) and resolves when the load has finished
- * either way; a failure is reported on the console and start-up goes on.
+ * The engine for a component that draws with it, loaded on that component's
+ * first use; the page never loads it at start-up. A failed load is reported on
+ * the console once and answers null, so the component can go on without it.
  */
-export function startCanvasKitLoad(): Promise<void> {
-  settled ??= loadCanvasKit().then(
-    () => {},
-    (error: unknown) => {
-      console.error('[SkiaWeb] CanvasKit failed to load; Skia UI may be broken.', error);
-    },
-  );
-  return settled;
+export function loadCanvasKitOnDemand(): Promise<CanvasKit | null> {
+  onDemand ??= loadCanvasKit().catch((error: unknown) => {
+    console.error('[SkiaWeb] CanvasKit failed to load; Skia UI may be broken.', error);
+    return null;
+  });
+  return onDemand;
 }
