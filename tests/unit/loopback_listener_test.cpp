@@ -34,14 +34,14 @@ class Listener {
 public:
   // `probe` runs on the listener's thread at the moment it emits its event.
   explicit Listener(const std::string &host = "localhost", ListenerLimits limits = {},
-                    std::function<bool()> probe = {}) {
+                    std::function<bool()> probe = {}, const std::string &path = "/callback") {
     auto socket = bind_loopback(0);
     EXPECT_TRUE(socket);
     sockaddr_in address{};
     socklen_t length = sizeof address;
     getsockname(socket.value().get(), reinterpret_cast<sockaddr *>(&address), &length);
     port = ntohs(address.sin_port);
-    auto target = check_redirect_uri("http://" + host + ":" + std::to_string(port) + "/callback");
+    auto target = check_redirect_uri("http://" + host + ":" + std::to_string(port) + path);
     EXPECT_TRUE(target);
     thread_ = std::thread([this, socket = std::move(socket).value(), target = target.value(),
                            limits, probe = std::move(probe)]() mutable {
@@ -199,6 +199,19 @@ TEST(LoopbackListener, ErrorsTravelInTheCallbackUrlAndTheHostIsKept) {
   EXPECT_EQ(events[0].event, kCallbackEvent);
   EXPECT_EQ(events[0].message, "http://127.0.0.1:" + std::to_string(listener.port) +
                                    "/callback/x?error=access_denied");
+}
+
+// A redirect address with an escaped character is matched as the browser sends it.
+TEST(LoopbackListener, RedirectPathKeepsItsEncoding) {
+  Listener listener("localhost", {}, {}, "/call%20back");
+  EXPECT_EQ(round_trip(listener.port, "GET /call%2520back?code=1 HTTP/1.1\r\n\r\n"), kNotFound);
+  EXPECT_EQ(round_trip(listener.port, "GET /call%20back?code=1 HTTP/1.1\r\n\r\n")
+                .rfind("HTTP/1.1 200 OK\r\n", 0),
+            0U);
+  auto events = listener.wait();
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].message,
+            "http://localhost:" + std::to_string(listener.port) + "/call%20back?code=1");
 }
 
 TEST(LoopbackListener, DeadlineEndsTheWaitAndFreesThePort) {
