@@ -67,13 +67,15 @@ package: release
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) web/out web/.prerender
 
-# Fuzzes the loopback listener's request-line judge and redirect checks for a bounded time.
+# Fuzzes the loopback listener's connection reading, request-line judge and redirect checks for a
+# bounded time.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@command -v clang++ >/dev/null || { echo "fuzz needs clang++"; exit 1; }
 	mkdir -p $(BUILD_DIR)/fuzz/corpus
 	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
 	  tests/fuzz/loopback_fuzz.cpp src/oauth_loopback/redirect_uri.cpp \
-	  src/oauth_loopback/request_line.cpp src/oauth_loopback/completion_page.cpp \
+	  src/oauth_loopback/request_line.cpp src/oauth_loopback/request_reader.cpp \
+	  src/oauth_loopback/completion_page.cpp \
 	  $$(pkg-config --cflags --libs glib-2.0) -o $(BUILD_DIR)/fuzz/loopback_fuzz
-	$(BUILD_DIR)/fuzz/loopback_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(BUILD_DIR)/fuzz/corpus
+	$(BUILD_DIR)/fuzz/loopback_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -len_control=0 -print_final_stats=1 $(BUILD_DIR)/fuzz/corpus

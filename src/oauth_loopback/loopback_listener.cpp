@@ -1,117 +1,196 @@
 #include "loopback_listener.h"
 
-#include "request_line.h"
+#include "request_reader.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <glib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace orlune::oauth_loopback {
 
 namespace {
 
-// A request line longer than this without a line feed is refused, so a local process cannot
-// make the listener hold an unbounded line.
-constexpr size_t kMaxRequestLine = 8192;
-
-void write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t written = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return; // the browser went away; nothing more to do for it
-    }
-    data.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
-enum class ReadOutcome { Line, TooLong, Failed };
-
-// Reads up to and including the first line feed; a connection closed early yields what came.
-ReadOutcome read_request_line(int fd, std::string &line) {
-  char buffer[512];
-  for (;;) {
-    ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_PEEK);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return ReadOutcome::Failed; // timeout or reset
-    }
-    if (got == 0) {
-      return ReadOutcome::Line;
-    }
-    const char *feed =
-        static_cast<const char *>(std::memchr(buffer, '\n', static_cast<size_t>(got)));
-    size_t take =
-        feed != nullptr ? static_cast<size_t>(feed - buffer) + 1 : static_cast<size_t>(got);
-    ssize_t consumed = ::recv(fd, buffer, take, 0);
-    if (consumed <= 0) {
-      return ReadOutcome::Failed;
-    }
-    line.append(buffer, static_cast<size_t>(consumed));
-    if (feed != nullptr) {
-      return ReadOutcome::Line;
-    }
-    if (line.size() > kMaxRequestLine) {
-      return ReadOutcome::TooLong;
-    }
-  }
-}
+using Clock = std::chrono::steady_clock;
 
 std::string system_error_text(int error) { return std::strerror(error); }
 
-// Handles one connection; the callback URL when it carried the sign-in result.
-std::optional<std::string> serve_connection(int fd, const LoopbackTarget &target,
-                                            const ListenerTimings &timings) {
-  timeval timeout{};
-  timeout.tv_sec = static_cast<time_t>(timings.read_timeout.count() / 1000);
-  timeout.tv_usec = static_cast<suseconds_t>((timings.read_timeout.count() % 1000) * 1000);
-  (void)::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+// The poll timeout that wakes the loop at `when` (never early, never negative).
+int milliseconds_until(Clock::time_point when, Clock::time_point now) {
+  if (when <= now) {
+    return 0;
+  }
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return static_cast<int>(std::min<decltype(wait)>(wait, INT_MAX));
+}
 
-  std::string line;
-  switch (read_request_line(fd, line)) {
-  case ReadOutcome::Failed:
-    return std::nullopt;
-  case ReadOutcome::TooLong: {
-    write_all(fd, kBadRequestResponse);
-    // Take what is already waiting (bounded) so closing does not reset the connection
-    // before the client has read the answer.
-    ::shutdown(fd, SHUT_WR);
-    char sink[4096];
-    for (int i = 0; i < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+// Errors accept() passes on from a connection that failed before it was taken: the listener
+// carries on as if that connection had never come.
+bool is_transient_accept_error(int error) {
+  switch (error) {
+  case EINTR:
+  case ECONNABORTED:
+  case EPROTO:
+  case ENETDOWN:
+  case ENOPROTOOPT:
+  case EHOSTDOWN:
+  case ENONET:
+  case EHOSTUNREACH:
+  case EOPNOTSUPP:
+  case ENETUNREACH:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// One accepted connection: its request head is read as it arrives, the answer is written as the
+// socket takes it, and the connection is finished once both are done.
+class Connection {
+public:
+  Connection(UniqueFd fd, Clock::time_point deadline, std::string expected_path)
+      : fd_(std::move(fd)), deadline_(deadline), reader_(std::move(expected_path)) {}
+
+  [[nodiscard]] int fd() const { return fd_.get(); }
+  [[nodiscard]] Clock::time_point deadline() const { return deadline_; }
+  [[nodiscard]] bool accepted() const { return reader_.answer() == Answer::Accepted; }
+  [[nodiscard]] const std::string &target() const { return reader_.target(); }
+  [[nodiscard]] bool finished() const { return broken_ || (write_closed_ && reader_.head_done()); }
+
+  [[nodiscard]] short wanted_events() const {
+    short events = 0;
+    if (!reader_.head_done()) {
+      events |= POLLIN;
     }
-    return std::nullopt;
+    if (answered_ && sent_ < output_.size()) {
+      events |= POLLOUT;
+    }
+    return events;
   }
-  case ReadOutcome::Line:
-    break;
+
+  // Does what the socket allows now, given the events poll reported for it.
+  void serve(short revents) {
+    if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !reader_.head_done()) {
+      receive();
+    }
+    if (!answered_ && reader_.answer() != Answer::None) {
+      output_ = response_for(reader_.answer());
+      answered_ = true;
+    }
+    if (answered_ && !broken_) {
+      flush();
+    }
   }
-  if (g_utf8_validate(line.data(), static_cast<gssize>(line.size()), nullptr) == FALSE) {
-    return std::nullopt;
+
+private:
+  void receive() {
+    char buffer[4096];
+    // A bounded number of reads per round keeps one fast peer from starving the others.
+    for (int round = 0; round < 16 && !reader_.head_done(); ++round) {
+      ssize_t got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
+      if (got > 0) {
+        reader_.take(std::string_view(buffer, static_cast<size_t>(got)));
+      } else if (got == 0) {
+        reader_.take_end();
+      } else if (errno == EINTR) {
+        continue;
+      } else {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+          broken_ = true; // reset or another failure: nothing more to do for this peer
+        }
+        return;
+      }
+    }
   }
-  auto judgement = judge_request_line(line, target.expected_path);
-  switch (judgement.verdict) {
-  case Verdict::BadRequest:
-    write_all(fd, kBadRequestResponse);
-    return std::nullopt;
-  case Verdict::NotFound:
-    write_all(fd, kNotFoundResponse);
-    return std::nullopt;
-  case Verdict::Accepted:
-    write_all(fd, accepted_response());
-    return target.origin + judgement.target;
+
+  // Writes what the socket takes; once the whole answer is out, the write side is closed so the
+  // peer sees the end of the answer while the rest of its head is still read.
+  void flush() {
+    while (sent_ < output_.size()) {
+      ssize_t written =
+          ::send(fd_.get(), output_.data() + sent_, output_.size() - sent_, MSG_NOSIGNAL);
+      if (written < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+          broken_ = true;
+        }
+        return;
+      }
+      sent_ += static_cast<size_t>(written);
+    }
+    if (!write_closed_) {
+      (void)::shutdown(fd_.get(), SHUT_WR);
+      write_closed_ = true;
+    }
+  }
+
+  UniqueFd fd_;
+  Clock::time_point deadline_;
+  RequestReader reader_;
+  std::string output_;
+  size_t sent_ = 0;
+  bool answered_ = false;
+  bool write_closed_ = false;
+  bool broken_ = false;
+};
+
+// Takes every pending connection (at most one round's worth); the error number of a failure that
+// ends the listener, if one happened.
+std::optional<int> accept_pending(int listening, std::deque<Connection> &connections,
+                                  const LoopbackTarget &target, const ListenerLimits &limits,
+                                  size_t max_connections) {
+  for (size_t taken = 0; taken < max_connections; ++taken) {
+    UniqueFd fd(::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!fd) {
+      int error = errno;
+      if (error == EAGAIN || error == EWOULDBLOCK) {
+        return std::nullopt;
+      }
+      if (is_transient_accept_error(error)) {
+        continue;
+      }
+      return error;
+    }
+    if (connections.size() >= max_connections) {
+      // Idle and trickling peers cannot crowd out the browser: the oldest one gives way.
+      connections.pop_front();
+    }
+    connections.emplace_back(std::move(fd), Clock::now() + limits.connection_timeout,
+                             target.expected_path);
   }
   return std::nullopt;
+}
+
+// After the redirect was accepted: the browser still gets its whole answer and a clean close,
+// within that connection's own time.
+void finish_accepted(Connection &connection) {
+  while (!connection.finished()) {
+    auto now = Clock::now();
+    if (now >= connection.deadline()) {
+      return;
+    }
+    pollfd polled{connection.fd(), connection.wanted_events(), 0};
+    int ready = ::poll(&polled, 1, milliseconds_until(connection.deadline(), now));
+    if (ready < 0 && errno != EINTR) {
+      return;
+    }
+    if (ready > 0) {
+      connection.serve(polled.revents);
+    }
+  }
 }
 
 } // namespace
@@ -139,40 +218,73 @@ Result<UniqueFd> bind_loopback(int port) {
 }
 
 void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent &emit,
-                  const ListenerTimings &timings) {
-  auto deadline = std::chrono::steady_clock::now() + timings.deadline;
+                  const ListenerLimits &limits) {
+  const auto deadline = Clock::now() + limits.deadline;
+  const size_t max_connections = std::max<size_t>(limits.max_connections, 1);
+  std::deque<Connection> connections; // oldest first
+  // Every way out closes the listening socket before the pages hear of the end, so a new
+  // sign-in may bind the port at once.
+  auto stop = [&](std::string_view event, const std::string &message) {
+    socket.reset();
+    connections.clear();
+    emit(event, message);
+  };
+
+  int flags = ::fcntl(socket.get(), F_GETFL, 0);
+  if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
+    stop(kErrorEvent, "OAuth loopback: ошибка сокета");
+    return;
+  }
+  std::vector<pollfd> polled;
   for (;;) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      socket.reset(); // a new sign-in may bind the port as soon as the pages hear of the end
-      emit(kErrorEvent, ("Время ожидания входа истекло (10 мин)"));
+    auto now = Clock::now();
+    if (now >= deadline) {
+      stop(kErrorEvent, "Время ожидания входа истекло (10 мин)");
       return;
     }
-    int flags = ::fcntl(socket.get(), F_GETFL, 0);
-    if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
-      emit(kErrorEvent, ("OAuth loopback: ошибка сокета"));
-      return;
+    std::erase_if(connections, [now](const Connection &connection) {
+      return connection.finished() || connection.deadline() <= now;
+    });
+
+    polled.clear();
+    polled.push_back({socket.get(), POLLIN, 0});
+    auto wake = deadline;
+    for (const auto &connection : connections) {
+      polled.push_back({connection.fd(), connection.wanted_events(), 0});
+      wake = std::min(wake, connection.deadline());
     }
-    UniqueFd connection(::accept4(socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!connection) {
-      int error = errno;
-      if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) {
-        std::this_thread::sleep_for(timings.poll);
+    if (::poll(polled.data(), polled.size(), milliseconds_until(wake, now)) < 0) {
+      if (errno == EINTR) {
         continue;
       }
-      emit(kErrorEvent, ("accept: " + system_error_text(error)));
+      stop(kErrorEvent, "OAuth loopback: ошибка сокета");
       return;
     }
-    if (auto callback = serve_connection(connection.get(), target, timings)) {
-      connection.reset();
-      socket.reset(); // closed before the pages hear of it, so the port is free again
-      emit(kCallbackEvent, (*callback));
-      return;
+
+    for (size_t i = 0; i < connections.size(); ++i) {
+      if (polled[i + 1].revents != 0) {
+        connections[i].serve(polled[i + 1].revents);
+      }
+      if (connections[i].accepted()) {
+        Connection accepted = std::move(connections[i]);
+        socket.reset(); // closed before the pages hear of it, so the port is free again
+        emit(kCallbackEvent, target.origin + accepted.target());
+        finish_accepted(accepted);
+        return;
+      }
+    }
+
+    if (polled[0].revents != 0) {
+      if (auto error = accept_pending(socket.get(), connections, target, limits, max_connections)) {
+        stop(kErrorEvent, "accept: " + system_error_text(*error));
+        return;
+      }
     }
   }
 }
 
 Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
-                            const ListenerTimings &timings) {
+                            const ListenerLimits &limits) {
   auto target = check_redirect_uri(redirect_uri);
   if (!target) {
     return Error{target.error()};
@@ -183,8 +295,8 @@ Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
   }
   try {
     std::thread([socket = std::move(socket).value(), target = std::move(target).value(),
-                 emit = std::move(emit), timings]() mutable {
-      run_listener(std::move(socket), target, emit, timings);
+                 emit = std::move(emit), limits]() mutable {
+      run_listener(std::move(socket), target, emit, limits);
     }).detach();
   } catch (const std::system_error &) {
     // The socket was moved into the thread's closure, which is destroyed with the failure.

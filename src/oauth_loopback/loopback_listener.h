@@ -6,6 +6,7 @@
 #include "util/unique_fd.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,10 +15,14 @@ namespace orlune::oauth_loopback {
 inline constexpr std::string_view kCallbackEvent = "oauth-loopback-callback";
 inline constexpr std::string_view kErrorEvent = "oauth-loopback-error";
 
-struct ListenerTimings {
+struct ListenerLimits {
+  // How long the listener waits for the redirect, whatever its connections are doing.
   std::chrono::milliseconds deadline{std::chrono::seconds(600)};
-  std::chrono::milliseconds poll{100};
-  std::chrono::milliseconds read_timeout{std::chrono::seconds(30)};
+  // How long one connection may take, from its acceptance, to send its request head and take
+  // its answer; a connection still open then is closed.
+  std::chrono::milliseconds connection_timeout{std::chrono::seconds(30)};
+  // Connections served at the same time; a further one makes room by closing the oldest.
+  size_t max_connections = 64;
 };
 
 // Emits one event whose payload is the given string; must be safe to call from any thread.
@@ -26,13 +31,13 @@ using EmitEvent = std::function<void(std::string_view event, const std::string &
 // Binds and listens on 127.0.0.1:port; the error is the sign-in page's port message.
 Result<UniqueFd> bind_loopback(int port);
 
-// Serves connections one after the other until one carries the sign-in result, the deadline
-// passes or the socket fails; emits exactly one event and closes the socket.
+// Serves every open connection at once until one carries the sign-in result, the deadline
+// passes or the socket fails; emits exactly one event, after the listening socket is closed.
 void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent &emit,
-                  const ListenerTimings &timings = {});
+                  const ListenerLimits &limits = {});
 
 // The command: checks the redirect URI, binds, and starts the listener on a detached thread.
 Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
-                            const ListenerTimings &timings = {});
+                            const ListenerLimits &limits = {});
 
 } // namespace orlune::oauth_loopback

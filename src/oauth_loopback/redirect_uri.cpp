@@ -30,8 +30,11 @@ std::string lower(std::string text) {
 Result<LoopbackTarget> check_redirect_uri(const std::string &redirect_uri) {
   std::string text = trim(redirect_uri);
   GErrorSlot error;
-  // Scheme normalisation drops a port equal to the scheme's default (80 for http).
-  GUriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, error.out()));
+  // Scheme normalisation drops a port equal to the scheme's default (80 for http). The path stays
+  // percent-encoded, as a browser sends it in the request line.
+  GUriPtr uri(g_uri_parse(
+      text.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_SCHEME_NORMALIZE | G_URI_FLAGS_ENCODED_PATH),
+      error.out()));
   if (!uri) {
     return Error{"AUTH_REDIRECT_URL: " + error.message()};
   }

@@ -10,8 +10,9 @@ namespace orlune::oauth_loopback {
 struct LoopbackTarget {
   std::string host; // "localhost" or "127.0.0.1"
   int port = 0;
-  std::string origin;        // "http://" + host + ":" + port
-  std::string expected_path; // the URI's path without trailing "/"; may be empty
+  std::string origin; // "http://" + host + ":" + port
+  // The URI's path, percent-encoded, without trailing "/"; may be empty.
+  std::string expected_path;
 };
 
 // Everything but the bind, in order: absolute URL, http, a host, a loopback host, an

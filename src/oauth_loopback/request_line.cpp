@@ -27,7 +27,61 @@ std::vector<std::string_view> split_whitespace(std::string_view line) {
   return pieces;
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+bool is_unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+// Characters a path may hold as they are: unreserved ones, the sub-delimiters, ":", "@" and "/".
+bool is_path_char(unsigned char c) {
+  return is_unreserved(c) ||
+         std::string_view("!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+void append_escape(std::string &out, unsigned char byte) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  out += '%';
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0x0f];
+}
+
 } // namespace
+
+std::string canonical_path(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    auto c = static_cast<unsigned char>(path[i]);
+    if (c == '%' && i + 2 < path.size() && hex_value(path[i + 1]) >= 0 &&
+        hex_value(path[i + 2]) >= 0) {
+      auto byte = static_cast<unsigned char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+      if (is_unreserved(byte)) {
+        out += static_cast<char>(byte);
+      } else {
+        append_escape(out, byte);
+      }
+      i += 2;
+    } else if (!is_path_char(c)) {
+      append_escape(out, c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 Judgement judge_request_line(std::string_view line, std::string_view expected_path) {
   auto pieces = split_whitespace(line);
@@ -40,11 +94,10 @@ Judgement judge_request_line(std::string_view line, std::string_view expected_pa
     return {Verdict::NotFound, {}};
   }
   if (!expected_path.empty()) {
-    std::string_view path = target.substr(0, target.find('?'));
-    bool matches =
-        path == expected_path || (path.size() > expected_path.size() &&
-                                  path.substr(0, expected_path.size()) == expected_path &&
-                                  path[expected_path.size()] == '/');
+    std::string path = canonical_path(target.substr(0, target.find('?')));
+    std::string expected = canonical_path(expected_path);
+    bool matches = path == expected || (path.size() > expected.size() &&
+                                        path.starts_with(expected) && path[expected.size()] == '/');
     if (!matches) {
       return {Verdict::NotFound, {}};
     }

@@ -13,8 +13,17 @@ struct Judgement {
   std::string target; // the request target as received, when accepted
 };
 
-// `line` is the request line (its line feed may be included).
+// `line` is the request line (its line feed may be included); `expected_path` is percent-encoded.
+// Paths are compared in their canonical spelling (see canonical_path), so "/call%7eback" matches
+// "/call~back" but "/call%2Fback" never matches "/call/back".
 Judgement judge_request_line(std::string_view line, std::string_view expected_path);
+
+// The canonical spelling of a percent-encoded path: an escaped unreserved character (letter,
+// digit, "-", ".", "_", "~") is written as itself, other escapes in upper case, and a byte that a
+// path cannot hold as it is (a blank, a quote, a byte beyond ASCII, a "%" that starts no escape,
+// ...) is escaped. Spellings browsers send for one address agree; reserved characters and their
+// escapes stay apart.
+std::string canonical_path(std::string_view path);
 
 inline constexpr std::string_view kBadRequestResponse = "HTTP/1.1 400\r\nConnection: close\r\n\r\n";
 inline constexpr std::string_view kNotFoundResponse = "HTTP/1.1 404\r\nConnection: close\r\n\r\n";

@@ -25,6 +25,14 @@ TEST(LoopbackChecks, RedirectUriTable) {
       {"HTTP://LOCALHOST:8877/callback///", nullptr, "http://localhost:8877", "/callback"},
       {"http://127.0.0.1:9000/", nullptr, "http://127.0.0.1:9000", ""},
       {"http://127.0.0.1:9000", nullptr, "http://127.0.0.1:9000", ""},
+      // The path stays percent-encoded, as browsers send it.
+      {"http://localhost:8877/call%20back", nullptr, "http://localhost:8877", "/call%20back"},
+      {"http://localhost:8877/call%2fback/", nullptr, "http://localhost:8877", "/call%2Fback"},
+      {"http://localhost:8877/cb%3Fx%23y", nullptr, "http://localhost:8877", "/cb%3Fx%23y"},
+      {"http://localhost:8877/%D0%B2%D1%85%D0%BE%D0%B4", nullptr, "http://localhost:8877",
+       "/%D0%B2%D1%85%D0%BE%D0%B4"},
+      {"http://localhost:8877/вход", nullptr, "http://localhost:8877", "/%D0%B2%D1%85%D0%BE%D0%B4"},
+      {"http://localhost:8877/a+b/c;d=1", nullptr, "http://localhost:8877", "/a+b/c;d=1"},
       {"https://localhost:8877/callback", http_message.c_str(), nullptr, nullptr},
       {"orlune://oauth", http_message.c_str(), nullptr, nullptr},
       {"http:///callback", "В redirect нужен host", nullptr, nullptr},
@@ -86,10 +94,51 @@ TEST(LoopbackChecks, RequestLineJudge) {
       {"GET\r\n", "/callback", Verdict::BadRequest, ""},
       {"\r\n", "/callback", Verdict::BadRequest, ""},
       {"", "/callback", Verdict::BadRequest, ""},
+      // Paths compare in their percent-encoded form; the target is passed on as received.
+      {"GET /call%20back?code=1 HTTP/1.1\r\n", "/call%20back", Verdict::Accepted,
+       "/call%20back?code=1"},
+      {"GET /call%20back/x?code=1 HTTP/1.1\r\n", "/call%20back", Verdict::Accepted,
+       "/call%20back/x?code=1"},
+      {"GET /call%2520back?code=1 HTTP/1.1\r\n", "/call%20back", Verdict::NotFound, ""},
+      {"GET /callback?code=1 HTTP/1.1\r\n", "/call%20back", Verdict::NotFound, ""},
+      {"GET /Call%20back?code=1 HTTP/1.1\r\n", "/call%20back", Verdict::NotFound, ""},
+      // The same address spelt another way: escapes in lower case, an unreserved one escaped.
+      {"GET /call%2fback?code=1 HTTP/1.1\r\n", "/call%2Fback", Verdict::Accepted,
+       "/call%2fback?code=1"},
+      {"GET /%7euser?code=1 HTTP/1.1\r\n", "/~user", Verdict::Accepted, "/%7euser?code=1"},
+      {"GET /~user?code=1 HTTP/1.1\r\n", "/%7Euser", Verdict::Accepted, "/~user?code=1"},
+      {"GET /%d0%b2%d1%85%d0%be%d0%b4?code=1 HTTP/1.1\r\n", "/%D0%B2%D1%85%D0%BE%D0%B4",
+       Verdict::Accepted, "/%d0%b2%d1%85%d0%be%d0%b4?code=1"},
+      // An escaped "/" is not a path separator, and a reserved character differs from its escape.
+      {"GET /call/back?code=1 HTTP/1.1\r\n", "/call%2Fback", Verdict::NotFound, ""},
+      {"GET /call%2Fback?code=1 HTTP/1.1\r\n", "/call", Verdict::NotFound, ""},
+      {"GET /a%2Bb?code=1 HTTP/1.1\r\n", "/a+b", Verdict::NotFound, ""},
   };
   for (const auto &c : cases) {
     auto judged = judge_request_line(c.line, c.expected_path);
     EXPECT_EQ(judged.verdict, c.verdict) << c.line;
     EXPECT_EQ(judged.target, c.target) << c.line;
+  }
+}
+
+TEST(LoopbackChecks, CanonicalPathTable) {
+  struct Case {
+    const char *path;
+    const char *canonical;
+  } cases[] = {
+      {"/callback", "/callback"},
+      {"/call%20back", "/call%20back"},
+      {"/call%2fback", "/call%2Fback"},
+      {"/%7e%41%2D%2e%5F", "/~A-._"},
+      {"/a+b;c=d:e@f!$&'()*,", "/a+b;c=d:e@f!$&'()*,"},
+      {"/a b\"<>`{}|\\^", "/a%20b%22%3C%3E%60%7B%7D%7C%5C%5E"},
+      {"/\xd0\xb2", "/%D0%B2"},
+      {"/100%", "/100%25"},
+      {"/%zz%4", "/%25zz%254"},
+      {"", ""},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(canonical_path(c.path), c.canonical) << c.path;
+    EXPECT_EQ(canonical_path(canonical_path(c.path)), c.canonical) << "idempotent: " << c.path;
   }
 }

@@ -47,6 +47,36 @@ describe('AlertDialog', () => {
     expect(run).toHaveBeenCalledTimes(2);
   });
 
+  it.each([
+    ['rejects', false, () => Promise.reject(new Error('network down'))],
+    ['rejects while asking to stay open', true, () => Promise.reject(new Error('network down'))],
+    [
+      'throws',
+      false,
+      () => {
+        throw new Error('network down');
+      },
+    ],
+  ] as const)('closes and reports the error when the action %s', async (_, stayOpen, onPress) => {
+    const onDismiss = vi.fn();
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+    renderThemed(
+      <AlertDialog
+        open
+        title="Delete?"
+        actions={[action('delete', { role: 'destructive', stayOpen, onPress })]}
+        onDismiss={onDismiss}
+      />,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'delete' }));
+    await waitFor(() => expect(onDismiss).toHaveBeenCalledTimes(1));
+    expect(consoleError).toHaveBeenCalledWith(
+      '[AlertDialog] action "delete" failed:',
+      new Error('network down'),
+    );
+    consoleError.mockRestore();
+  });
+
   it('dismisses when the backdrop is pressed', () => {
     const onDismiss = vi.fn();
     renderThemed(<AlertDialog open title="T" actions={[]} onDismiss={onDismiss} />);

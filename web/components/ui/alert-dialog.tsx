@@ -11,7 +11,10 @@ export interface AlertDialogAction {
   label: string;
   /** "primary" and "destructive" colour the button; anything else is neutral. */
   role?: 'primary' | 'destructive' | 'cancel' | 'default' | undefined;
-  /** Runs before the dialog is dismissed; a returned promise is awaited. */
+  /**
+   * Runs before the dialog is dismissed; a returned promise is awaited. When it throws or
+   * rejects, the dialog is dismissed and the error is written to the console.
+   */
   onPress?: (() => void | Promise<void>) | undefined;
   /** Keep the dialog open after the action ran. */
   stayOpen?: boolean | undefined;
@@ -56,14 +59,20 @@ export function AlertDialog({
     return null;
   }
 
+  // An action that fails closes the dialog, whether or not it asked to stay open, and its error
+  // goes to the console; it never escapes as an unhandled rejection.
   const press = async (action: AlertDialogAction) => {
     setRunning(action.id);
+    let failed = false;
     try {
       await action.onPress?.();
+    } catch (error: unknown) {
+      failed = true;
+      console.error(`[AlertDialog] action "${action.id}" failed:`, error);
     } finally {
       setRunning(undefined);
     }
-    if (!action.stayOpen) {
+    if (failed || !action.stayOpen) {
       onDismiss();
     }
   };

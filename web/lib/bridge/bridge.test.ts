@@ -115,19 +115,54 @@ describe('browser fallbacks', () => {
   });
 
   it('open addresses in a new tab, navigating the page when the tab is refused', async () => {
-    const open = vi.fn(() => null);
+    const open = vi.fn((): unknown => null);
     const assign = vi.fn();
     vi.stubGlobal('window', { open, location: { assign } });
 
     await expect(openUrl('https://a.test/', { fallback: 'none' })).resolves.toBe(false);
-    await openUrl('https://b.test/');
-    await openUrl('https://c.test/', { fallback: 'new-tab-or-navigate' });
-
+    await expect(openUrl('https://b.test/')).resolves.toBe(false);
+    await expect(openUrl('https://c.test/', { fallback: 'new-tab-or-navigate' })).resolves.toBe(
+      true,
+    );
     expect(open.mock.calls).toEqual([
-      ['https://b.test/', '_blank', 'noopener,noreferrer'],
-      ['https://c.test/', '_blank', 'noopener,noreferrer'],
+      ['about:blank', '_blank'],
+      ['about:blank', '_blank'],
     ]);
     expect(assign.mock.calls).toEqual([['https://c.test/']]);
+
+    // A tab that opens is cut loose from the page and sent on without a referrer.
+    const followed: string[] = [];
+    const tab = {
+      opener: window as unknown,
+      close: vi.fn(),
+      document: {
+        body: { append: vi.fn() },
+        createElement: () => {
+          const link = { href: '', referrerPolicy: '', click: () => {} };
+          link.click = () => followed.push(`${link.href} ${link.referrerPolicy}`);
+          return link;
+        },
+      },
+    };
+    open.mockReturnValue(tab);
+    await expect(openUrl('https://d.test/', { fallback: 'new-tab-or-navigate' })).resolves.toBe(
+      true,
+    );
+    expect(tab.opener).toBeNull();
+    expect(followed).toEqual(['https://d.test/ no-referrer']);
+    expect(assign.mock.calls).toHaveLength(1);
+
+    // A tab that cannot be cut loose is closed and counts as refused.
+    const stuck = {
+      close: vi.fn(),
+      set opener(_: unknown) {
+        throw new Error('SecurityError');
+      },
+    };
+    open.mockReturnValue(stuck);
+    await openUrl('https://e.test/', { fallback: 'new-tab-or-navigate' });
+    expect(stuck.close).toHaveBeenCalledTimes(1);
+    expect(assign.mock.calls).toEqual([['https://c.test/'], ['https://e.test/']]);
   });
 
   it('swallow refusals of the shell', async () => {
