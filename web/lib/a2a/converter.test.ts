@@ -261,6 +261,8 @@ describe('the event converter', () => {
     ['abc', ' def', 'abc def'],
     ['abc ', 'def', 'abc def'],
     ['abc', 'def', 'def'],
+    ['abc', ` ${'y'.repeat(64)}`, ` ${'y'.repeat(64)}`],
+    ['abc', ` ${'y'.repeat(63)}`, `abc ${'y'.repeat(63)}`],
     ['abc', 'line\r\n\r\n\nnext', 'line\nnext'],
     ['abc', '\n\n', 'abc\n'],
     ['abc', '', 'abc'],
