@@ -394,4 +394,27 @@ describe('the event converter', () => {
     expect(errorOf(chunks)).toEqual(text ? [text] : []);
     expect(session.lastTaskId).toBe('kept');
   });
+
+  it('ends with an abort when the connection breaks after the user cancelled', async () => {
+    const controller = new AbortController();
+    const chunks: UIMessageChunk[] = [];
+    async function* events() {
+      yield task();
+      controller.abort();
+      throw new Error('aborted');
+    }
+    await new EventConverter(
+      { write: (chunk) => chunks.push(chunk) },
+      {
+        session: {},
+        contextPinned: false,
+        reasoningEnabled: true,
+        toolsEnabled: true,
+        signal: controller.signal,
+        reportTaskId: () => undefined,
+      },
+    ).run(events());
+    expect(chunks.at(-1)).toEqual({ type: 'abort', reason: 'aborted' });
+    expect(errorOf(chunks)).toEqual([]);
+  });
 });

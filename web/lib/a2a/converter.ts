@@ -122,7 +122,8 @@ export class EventConverter {
     this.closeReasoning();
     this.closeText();
     this.done = true;
-    if (errorName(error) === 'AbortError') {
+    // Once the user cancelled, whatever the cut connection reports is that cancellation.
+    if (errorName(error) === 'AbortError' || this.options.signal?.aborted === true) {
       this.writer.write({ type: 'abort', reason: 'aborted' });
       return;
     }
