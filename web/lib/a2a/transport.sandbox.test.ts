@@ -116,8 +116,10 @@ const errors = (chunks: UIMessageChunk[]) =>
 const finish = (chunks: UIMessageChunk[]) => chunks.find((chunk) => chunk.type === 'finish');
 
 describe.each([
-  ['JSON-RPC', ''],
-  ['HTTP+JSON', 'card-http-json'],
+  // Over JSON-RPC the cards name an internal host that the client replaces by the public address;
+  // over HTTP+JSON the public card does not stream and the extended card behind the token does.
+  ['JSON-RPC', 'card-internal-host,reply-unterminated'],
+  ['HTTP+JSON', 'card-http-json,card-extended,reply-unterminated'],
 ])('against the sandbox agents over %s', (binding, scenarios) => {
   let platform: Platform;
 
@@ -229,6 +231,17 @@ describe.each([
     expect(finish(continued)).toMatchObject({ finishReason: 'stop' });
     // Both replies belong to the same task.
     expect(new Set(found).size).toBe(1);
+  }, 30_000);
+
+  it('reads the last event of a stream that ends without a line break', async () => {
+    const { send } = chat(
+      `${platform.sandbox.origin}/agents/reply-unterminated`,
+      `unterminated-${binding}`,
+    );
+    const chunks = await send([userMessage('Hello')]);
+    expect(replyText(chunks)).toBe('The last event of this stream has no line break after it.');
+    expect(reasoning(chunks)).toMatch(/Answer checked\.$/);
+    expect(finish(chunks)).toMatchObject({ finishReason: 'stop' });
   }, 30_000);
 
   it('resumes a slow task that a cancelled send left running', async () => {
