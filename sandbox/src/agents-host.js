@@ -100,6 +100,34 @@ class SandboxRequestHandler extends DefaultRequestHandler {
   }
 }
 
+/**
+ * "reply-unterminated": an event stream's body ends right after the last event's data line, without
+ * the blank line (or any line break) that would close it. Line breaks at the end of each write
+ * are held back until more of the body follows, and dropped when it ends.
+ */
+function endEventStreamsWithoutLineBreak(res) {
+  const write = res.write.bind(res);
+  const end = res.end.bind(res);
+  let held = '';
+  const isEventStream = () => String(res.getHeader('content-type') ?? '').startsWith('text/event-stream');
+  res.write = (chunk, ...rest) => {
+    if (!isEventStream() || chunk === undefined || chunk === null) return write(chunk, ...rest);
+    const text = held + (typeof chunk === 'string' ? chunk : Buffer.from(chunk).toString('utf8'));
+    const body = text.replace(/[\r\n]+$/, '');
+    held = text.slice(body.length);
+    if (body !== '') return write(body, ...rest);
+    rest.find((arg) => typeof arg === 'function')?.();
+    return true;
+  };
+  res.end = (chunk, ...rest) => {
+    if (typeof chunk === 'function' || chunk === undefined || chunk === null || !isEventStream()) {
+      return end(chunk, ...rest);
+    }
+    res.write(chunk);
+    return end(...rest.filter((arg) => typeof arg === 'function'));
+  };
+}
+
 const SKILLS = {
   assistant: { name: 'Answer questions', description: 'Thinks aloud, calls a tool and answers in Markdown.', tags: ['chat', 'markdown', 'tools'] },
   'no-streaming': { name: 'Write a report', description: 'Answers with one finished report.', tags: ['report'] },
@@ -196,6 +224,7 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, 
     // attachments); a malformed body is answered in the error form of the binding it was sent to.
     const parseJson = express.json({ limit: '25mb' });
     router.use((req, res, next) => {
+      if (entry.behaviour === 'reply-unterminated') endEventStreamsWithoutLineBreak(res);
       const isRest = req.path.startsWith('/v1/');
       parseJson(req, res, (err) => {
         if (err) {

@@ -61,6 +61,16 @@ export const REPLY_BEHAVIOURS = {
     run.publish({ kind: 'message', role: 'agent', messageId: `message-${run.taskId}`, parts: [{ kind: 'text', text }], contextId: run.contextId });
   },
 
+  /** A short answer whose final status holds a thought; agents-host.js cuts the line breaks after its stream's last event. */
+  async 'reply-unterminated'(run) {
+    run.start();
+    await run.think('A short answer will do.', { mode: 'cumulative', stepMs: 40 });
+    run.artifact(`answer-${run.taskId}`, 'The last event of this stream has no line break after it.', { lastChunk: true });
+    await run.pause(40);
+    // The last event carries something a client shows, so losing it is visible.
+    run.status('completed', [{ kind: 'text', text: 'Answer checked.', metadata: { adkThought: true } }], true);
+  },
+
   /** Thinking text without any metadata, growing, then a second thought that does not continue it. */
   async 'reply-unmarked-thinking'(run) {
     run.start();

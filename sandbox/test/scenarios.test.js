@@ -337,6 +337,30 @@ const CHECKS = {
     assert.equal(last.final, true);
   },
 
+  async 'reply-unterminated'(ctx) {
+    const url = `${ctx.sandbox.origin}/agents/reply-unterminated`;
+    const headers = { 'content-type': 'application/json', accept: 'text/event-stream' };
+    const rpc = await ctx.authFetch(url, {
+      method: 'POST',
+      headers,
+      body: JSON.stringify({ jsonrpc: '2.0', id: 1, method: 'message/stream', params: message('Hello') }),
+    });
+    const rest = await ctx.authFetch(`${url}/v1/message:stream`, {
+      method: 'POST',
+      headers,
+      body: JSON.stringify({ message: { messageId: randomUUID(), role: 'ROLE_USER', content: [{ text: 'Hello' }] } }),
+    });
+    for (const res of [rpc, rest]) {
+      assert.match(res.headers.get('content-type'), /^text\/event-stream/);
+      const body = await res.text();
+      assert.match(body, /\n\ndata: [^\n]+$/, 'the body ends right after the last data line');
+      const events = body.split('\n').filter((line) => line.startsWith('data: ')).map((line) => JSON.parse(line.slice(6)));
+      assert.ok(events.length > 2);
+      assert.match(JSON.stringify(events.at(-1)), /"state":"(completed|TASK_STATE_COMPLETED)"/);
+      assert.match(JSON.stringify(events.at(-1)), /Answer checked\./);
+    }
+  },
+
   async 'session-anchor-forms'(ctx) {
     const { session } = (await ctx.call('GET', '/orlune/sessions/session-anchor-forms')).body;
     assert.deepEqual(session.messageAnchors, ['anchor-string', 42, { task_id: 'anchor-snake', regenerated_tasks_id: ['anchor-snake-again', 7] }]);

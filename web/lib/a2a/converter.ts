@@ -1,0 +1,355 @@
+// Turns one stream of A2A events into the chunks of the agent's reply message.
+import type { UIMessageChunk } from 'ai';
+import { freshId } from './ids';
+import {
+  asString,
+  dataObjects,
+  isObject,
+  isThinkingPart,
+  partsOf,
+  textOfParts,
+  toolApprovalRequest,
+  type JsonObject,
+} from './parts';
+import type { A2aSessionState } from './session-state';
+
+export interface ChunkWriter {
+  write(chunk: UIMessageChunk): void;
+}
+
+export type ReasoningStep = JsonObject & { kind: unknown };
+
+export interface ConverterOptions {
+  session: A2aSessionState;
+  contextPinned: boolean;
+  reasoningEnabled: boolean;
+  toolsEnabled: boolean;
+  signal?: AbortSignal | undefined;
+  /** Told the first non-blank task id of the stream, once. */
+  reportTaskId: (taskId: string) => void;
+  now?: () => number;
+}
+
+const FAILURE_STATES = new Set(['failed', 'rejected', 'auth-required']);
+
+/** Request options that carry the signal when there is one. */
+export function signalOption(signal: AbortSignal | undefined): { signal?: AbortSignal } {
+  return signal ? { signal } : {};
+}
+
+export function abortedError(): Error {
+  const error = new Error('The user aborted a request.');
+  error.name = 'AbortError';
+  return error;
+}
+
+function errorName(error: unknown): string | undefined {
+  return isObject(error) || error instanceof Error
+    ? asString((error as { name?: unknown }).name)
+    : undefined;
+}
+
+export function errorText(error: unknown): string {
+  const message =
+    error instanceof Error ? error.message : isObject(error) ? asString(error.message) : undefined;
+  return message && message !== '' ? message : 'Task failed';
+}
+
+/** Collapses every run of line breaks (each with an optional carriage return) to one "\n". */
+function normaliseBreaks(text: string): string {
+  return text.replace(/(?:\r?\n)+/g, '\n');
+}
+
+/** The reasoning text after a new piece of thinking text arrives. */
+export function mergeReasoning(previous: string, incoming: string): string {
+  const text = normaliseBreaks(incoming);
+  if (text === '') return previous;
+  if (previous === '' || text.startsWith(previous) || previous.startsWith(text)) return text;
+  if (text.length === 1) return previous + text;
+  if (text.length <= 64 && (/^\s/.test(text) || /\s$/.test(previous))) return previous + text;
+  return text;
+}
+
+export class EventConverter {
+  private readonly options: ConverterOptions;
+  private readonly writer: ChunkWriter;
+  private readonly now: () => number;
+  private reasoningId: string | undefined;
+  private reasoningText = '';
+  private reasoningStartedAt: number | undefined;
+  private reasoningEndedAt: number | undefined;
+  private readonly textId = freshId();
+  private textOpen = false;
+  private textClosed = false;
+  private replyText = '';
+  private readonly artifacts: JsonObject[] = [];
+  private readonly parts: JsonObject[] = [];
+  private readonly steps: ReasoningStep[] = [];
+  private taskIdReported = false;
+  private done = false;
+
+  constructor(writer: ChunkWriter, options: ConverterOptions) {
+    this.writer = writer;
+    this.options = options;
+    this.now = options.now ?? Date.now;
+  }
+
+  /** Reads the events to the end (or to a finish, a failure or an abort) and writes the reply. */
+  async run(events: AsyncIterable<unknown>): Promise<void> {
+    this.writer.write({ type: 'start' });
+    this.writer.write({ type: 'start-step' });
+    const iterator = events[Symbol.asyncIterator]();
+    try {
+      while (!this.done) {
+        if (this.options.signal?.aborted) throw abortedError();
+        const next = await iterator.next();
+        if (next.done) break;
+        if (this.options.signal?.aborted) throw abortedError();
+        this.handle(next.value);
+      }
+      if (!this.done) this.finish(false);
+    } catch (error) {
+      this.fail(error);
+    } finally {
+      if (this.done) {
+        // Stop the agent's stream when the reply ended before it did.
+        void Promise.resolve(iterator.return?.()).catch(() => undefined);
+      }
+    }
+  }
+
+  private fail(error: unknown): void {
+    this.closeReasoning();
+    this.closeText();
+    this.done = true;
+    // Once the user cancelled, whatever the cut connection reports is that cancellation.
+    if (errorName(error) === 'AbortError' || this.options.signal?.aborted === true) {
+      this.writer.write({ type: 'abort', reason: 'aborted' });
+      return;
+    }
+    this.writer.write({ type: 'finish-step' });
+    this.writer.write({ type: 'error', errorText: errorText(error) });
+    this.writer.write({ type: 'finish', finishReason: 'error' });
+  }
+
+  private handle(event: unknown): void {
+    if (!isObject(event)) return;
+    const taskId =
+      asString(event.taskId) ?? (event.kind === 'task' ? asString(event.id) : undefined);
+    if (taskId !== undefined && taskId.trim() !== '' && !this.taskIdReported) {
+      this.taskIdReported = true;
+      try {
+        this.options.reportTaskId(taskId);
+      } catch {
+        // The listener's failure is not the reply's.
+      }
+    }
+    if (!this.options.contextPinned && typeof event.contextId === 'string') {
+      this.options.session.contextId = event.contextId;
+    }
+    switch (event.kind) {
+      case 'status-update':
+        this.statusUpdate(event);
+        break;
+      case 'artifact-update':
+        if (isObject(event.artifact)) this.artifact(event.artifact);
+        break;
+      case 'task':
+        this.task(event);
+        break;
+      case 'message':
+        this.message(event);
+        break;
+      default:
+        // Events of other kinds carry nothing this reply shows.
+        break;
+    }
+  }
+
+  private statusUpdate(event: JsonObject): void {
+    const status = isObject(event.status) ? event.status : {};
+    const state = status.state;
+    const message = status.message;
+    const parts = partsOf(message);
+    if (typeof state === 'string' && FAILURE_STATES.has(state)) {
+      this.options.session.lastTaskId = undefined;
+      this.fail(new Error(textOfParts(parts).trim()));
+      return;
+    }
+    const approval = state === 'input-required' ? toolApprovalRequest(parts) : undefined;
+    if (approval) {
+      const approvalTaskId = isObject(message) ? asString(message.taskId) : undefined;
+      if (approvalTaskId !== undefined) this.options.session.lastTaskId = approvalTaskId;
+      this.closeReasoning();
+      if (typeof approval.reasoning === 'string' && approval.reasoning !== '') {
+        this.writeText(approval.reasoning);
+      }
+      this.writer.write({
+        type: 'message-metadata',
+        messageMetadata: {
+          a2a: {
+            toolApprovalOptions: approval.options,
+            contextId: 'contextId' in event ? event.contextId : this.options.session.contextId,
+          },
+        },
+      });
+      if (event.final === true) this.finish(true);
+      return;
+    }
+    if (parts.length > 0) {
+      this.reason(textOfParts(parts, isThinkingPart));
+      this.dataSteps(parts);
+    }
+    if (event.final === true) this.finish(false);
+  }
+
+  private artifact(artifact: JsonObject): void {
+    const id = artifact.artifactId;
+    const index = this.artifacts.findIndex((entry) => entry.artifactId === id);
+    if (index >= 0) this.artifacts[index] = artifact;
+    else this.artifacts.push(artifact);
+    const parts = partsOf(artifact);
+    if (parts.length === 0) return;
+    this.dataSteps(parts);
+    this.reply(textOfParts(parts));
+  }
+
+  private task(task: JsonObject): void {
+    const status = isObject(task.status) ? task.status : {};
+    const parts = partsOf(status.message);
+    if (parts.length > 0) {
+      this.parts.push(...parts);
+      this.dataSteps(parts);
+      this.reason(textOfParts(parts, isThinkingPart));
+      const text = textOfParts(parts, (part) => !isThinkingPart(part));
+      if (text !== '') this.writeText(text);
+    }
+    if (Array.isArray(task.artifacts)) {
+      for (const artifact of task.artifacts) if (isObject(artifact)) this.artifact(artifact);
+    }
+  }
+
+  private message(message: JsonObject): void {
+    const parts = partsOf(message);
+    this.parts.push(...parts);
+    const text = textOfParts(parts);
+    if (text !== '') this.writeText(text);
+  }
+
+  private finish(keepTask: boolean): void {
+    const a2a: JsonObject = { contextId: this.options.session.contextId };
+    if (this.reasoningStartedAt !== undefined) {
+      const end =
+        this.reasoningId !== undefined ? this.now() : (this.reasoningEndedAt ?? this.now());
+      a2a.reasoningDurationSec = Math.max(1, Math.round((end - this.reasoningStartedAt) / 1000));
+    }
+    this.closeReasoning();
+    this.closeText();
+    if (this.artifacts.length > 0) a2a.artifacts = [...this.artifacts];
+    if (this.parts.length > 0) a2a.parts = [...this.parts];
+    if (this.options.reasoningEnabled) a2a.reasoningSteps = this.steps.map((step) => ({ ...step }));
+    this.writer.write({ type: 'finish-step' });
+    this.writer.write({ type: 'finish', finishReason: 'stop', messageMetadata: { a2a } });
+    if (!keepTask) this.options.session.lastTaskId = undefined;
+    this.done = true;
+  }
+
+  // Reply text ------------------------------------------------------------------------------
+
+  private writeText(delta: string): void {
+    if (!this.textOpen) {
+      this.textOpen = true;
+      this.writer.write({ type: 'text-start', id: this.textId });
+    }
+    this.writer.write({ type: 'text-delta', id: this.textId, delta });
+  }
+
+  private closeText(): void {
+    if (this.textOpen && !this.textClosed) {
+      this.textClosed = true;
+      this.writer.write({ type: 'text-end', id: this.textId });
+    }
+  }
+
+  /** Artifact text: only what extends the reply so far, or the whole text when it does not. */
+  private reply(text: string): void {
+    if (text === '' || text === this.replyText) return;
+    if (text.startsWith(this.replyText)) {
+      this.writeText(text.slice(this.replyText.length));
+    } else {
+      this.writeText(text);
+    }
+    this.replyText = text;
+  }
+
+  // Reasoning -------------------------------------------------------------------------------
+
+  private reason(thinking: string): void {
+    if (!this.options.reasoningEnabled) return;
+    const text = normaliseBreaks(thinking);
+    if (text === '') return;
+    const previous = this.reasoningText;
+    const merged = mergeReasoning(previous, text);
+    if (merged.startsWith(previous)) {
+      const delta = merged.slice(previous.length);
+      if (delta !== '') this.writeReasoning(delta);
+    } else {
+      this.closeReasoning();
+      this.writeReasoning(merged);
+    }
+    this.reasoningText = merged;
+    this.recordThought(merged);
+  }
+
+  private writeReasoning(delta: string): void {
+    if (this.reasoningId === undefined) {
+      this.reasoningId = freshId();
+      this.reasoningStartedAt ??= this.now();
+      this.writer.write({ type: 'reasoning-start', id: this.reasoningId });
+    }
+    this.writer.write({ type: 'reasoning-delta', id: this.reasoningId, delta });
+  }
+
+  private closeReasoning(): void {
+    if (this.reasoningId !== undefined) {
+      this.writer.write({ type: 'reasoning-end', id: this.reasoningId });
+      this.reasoningId = undefined;
+      this.reasoningEndedAt = this.now();
+    }
+  }
+
+  private recordThought(text: string): void {
+    let best = -1;
+    this.steps.forEach((step, index) => {
+      if (step.kind !== 'text' || typeof step.text !== 'string' || !text.startsWith(step.text)) {
+        return;
+      }
+      const current = this.steps[best];
+      if (best < 0 || (current && (step.text as string).length >= String(current.text).length)) {
+        best = index;
+      }
+    });
+    if (best >= 0) this.steps[best] = { kind: 'text', text };
+    else this.steps.push({ kind: 'text', text });
+  }
+
+  private dataSteps(parts: JsonObject[]): void {
+    if (!this.options.toolsEnabled) return;
+    for (const data of dataObjects(parts)) {
+      const step: ReasoningStep = {
+        kind: 'data',
+        ...(typeof data.id === 'string' ? { id: data.id } : {}),
+        ...(typeof data.name === 'string' ? { name: data.name } : {}),
+        ...data,
+        isUpdated: true,
+      };
+      const index =
+        step.id !== undefined
+          ? this.steps.findIndex((entry) => entry.kind !== 'text' && entry.id === step.id)
+          : -1;
+      const existing = this.steps[index];
+      if (existing) this.steps[index] = { ...existing, ...step, isUpdated: true };
+      else this.steps.push(step);
+    }
+  }
+}
