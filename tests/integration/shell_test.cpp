@@ -110,6 +110,30 @@ TEST_F(ShellTest, BridgeChecksPermissionsInTheRealPage) {
             (json{{"ok", false}, {"value", "Command app_ready not allowed by ACL"}}));
 }
 
+// Only the top frame of an own page reaches the shell. A frame inside the page, even one
+// showing the shell's own pages, gets no bridge, and no page world holds the message handler.
+TEST_F(ShellTest, OnlyTheTopFrameReachesTheShell) {
+  auto answer = page(R"(
+    const frame = document.createElement('iframe');
+    frame.src = '/chat.html';
+    const loaded = new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
+    document.body.append(frame);
+    await loaded;
+    const handler = (w) => typeof (w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.orlune);
+    return {
+      frameBridge: typeof frame.contentWindow.__ORLUNE__,
+      frameHandler: handler(frame.contentWindow),
+      pageHandler: handler(window),
+      page: await window.__ORLUNE__.invoke('app.name'),
+    };)");
+  EXPECT_EQ(answer, (json{{"ok", true},
+                          {"value",
+                           {{"frameBridge", "undefined"},
+                            {"frameHandler", "undefined"},
+                            {"pageHandler", "undefined"},
+                            {"page", "Orlune"}}}}));
+}
+
 TEST_F(ShellTest, EventsAndDeepLinksReachThePage) {
   auto subscribed = page(R"(
     window.seen = [];
