@@ -2,6 +2,7 @@
 #include "util/closure.h"
 
 #include "bridge_script.h"
+#include "facilities/bounded_json.h"
 #include "page_origin.h"
 #include "util/gobject_ptr.h"
 
@@ -62,10 +63,16 @@ gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
   // document it runs in, which the page's scripts cannot change.
   auto sender = string_property(value, "url");
   auto text = string_property(value, "message");
-  Json message;
-  if (sender && text) {
-    message = Json::parse(*text, nullptr, false);
+  if (!sender || !text) {
+    responder.reject("malformed invocation");
+    return TRUE;
   }
+  auto parsed = facilities::parse_bounded_json<Json>(*text);
+  if (!parsed) {
+    responder.reject("malformed invocation: " + parsed.error());
+    return TRUE;
+  }
+  Json message = std::move(parsed).value();
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     responder.reject("malformed invocation");
     return TRUE;

@@ -1,5 +1,6 @@
 #include "store_file.h"
 
+#include "bounded_json.h"
 #include "util/gobject_ptr.h"
 
 #include <glib/gstdio.h>
@@ -36,8 +37,8 @@ Result<void> StoreFile::reload() {
     return Error{error.message()};
   }
   GCharPtr text(raw);
-  auto parsed = StoreJson::parse(text.get(), text.get() + length, nullptr, false);
-  if (!parsed.is_object()) {
+  auto parsed = parse_bounded_json<StoreJson>(std::string_view(text.get(), length));
+  if (!parsed || !parsed.value().is_object()) {
     std::string aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
     if (g_rename(path_.c_str(), aside.c_str()) != 0) {
       return Error{"the store file " + path_ +
@@ -46,7 +47,7 @@ Result<void> StoreFile::reload() {
     entries_ = defaults_;
     return {};
   }
-  entries_ = std::move(parsed);
+  entries_ = std::move(parsed).value();
   return {};
 }
 

@@ -25,8 +25,8 @@ public:
   StoreFile &operator=(StoreFile &&) = delete;
   ~StoreFile(); // a pending automatic save is written now
 
-  // Reads the file. A missing file is an empty store; a file that is not a JSON object is
-  // moved aside (to "<path>.corrupt-<unix time>") so the next save cannot destroy it.
+  // Reads the file. A missing file is an empty store; a file that is not a JSON object (or
+  // nests deeper than kMaxJsonDepth) is moved aside (to "<path>.corrupt-<unix time>") so the next save cannot destroy it.
   Result<void> reload();
   // Writes the file atomically (temporary file + rename), owner-only.
   Result<void> save();

@@ -176,6 +176,49 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
             (json{{"ok", true}, {"value", nullptr}}));
 }
 
+// A value nested 100,000 deep, in any message, is refused at the door with a clear answer;
+// the shell stays up, stores nothing and keeps answering. The page's own JSON.stringify may
+// give up on such a value first, so the messages go to the shell as text, the way the page's
+// bridge hands them over.
+TEST_F(ShellTest, DeeplyNestedMessagesAreRefused) {
+  const std::string refused = "malformed invocation: JSON nested deeper than 128 levels";
+  const std::string helpers = R"(
+    const invoke = window.__ORLUNE__.invoke;
+    const deep = '['.repeat(100000) + '0' + ']'.repeat(100000);
+    const send = (text) => new Promise((resolve) => {
+      const id = 900000 + Math.floor(Math.random() * 99999);
+      const settle = (event) => {
+        if (!event.detail.startsWith(id + ':')) return;
+        document.removeEventListener('orlune-bridge:reply', settle);
+        resolve(JSON.parse(event.detail.slice(String(id).length + 1)));
+      };
+      document.addEventListener('orlune-bridge:reply', settle);
+      document.dispatchEvent(new CustomEvent('orlune-bridge:request', { detail: id + ':' + text }));
+    });)";
+  auto answers = page(helpers + R"(
+    const rid = await invoke('store.load', {path: 'deep.json'});
+    return [
+      await send('{"cmd":"event.emit","args":{"event":"x","payload":' + deep + '}}'),
+      await send('{"cmd":"store.set","args":{"rid":' + rid + ',"key":"k","value":' + deep + '}}'),
+      await send('{"cmd":"app.name","args":' + deep + '}'),
+      await send(deep),
+      await invoke('store.keys', {rid}),
+    ];)");
+  json rejection = {{"ok", false}, {"error", refused}};
+  EXPECT_EQ(
+      answers,
+      (json{{"ok", true}, {"value", {rejection, rejection, rejection, rejection, json::array()}}}));
+
+  // Ordinary nesting still goes through.
+  auto stored = page(helpers + R"(
+    const rid = await invoke('store.load', {path: 'deep.json'});
+    const value = {a: [[[{b: [1, 2, {c: null}]}]]]};
+    await invoke('store.set', {rid, key: 'shallow', value});
+    return await invoke('store.get', {rid, key: 'shallow'});)");
+  EXPECT_EQ(stored["value"], json::parse(R"({"a":[[[{"b":[1,2,{"c":null}]}]]]})"));
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app.name');")["value"], "Orlune");
+}
+
 // Dropping a file on the window asks the view to navigate to it; the client must stay.
 TEST_F(ShellTest, ADroppedFileDoesNotReplaceTheClient) {
   std::string file = std::string(g_get_tmp_dir()) + "/orlune-dropped.html";

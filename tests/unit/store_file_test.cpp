@@ -83,10 +83,13 @@ TEST_F(StoreFileTest, PendingSaveIsWrittenWhenTheStoreCloses) {
 }
 
 TEST_F(StoreFileTest, CorruptFilesAreKeptAsideNotOverwritten) {
-  for (const char *content : {"not json", "[1, 2]", "{\"truncated\": "}) {
+  const std::string too_deep =
+      "{\"k\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string &content : {std::string("not json"), std::string("[1, 2]"),
+                                     std::string("{\"truncated\": "), too_deep}) {
     std::ofstream(path()) << content;
     StoreFile store(path(), 100ms);
-    ASSERT_TRUE(store.reload()) << content;
+    ASSERT_TRUE(store.reload()) << content.substr(0, 20);
     EXPECT_EQ(store.entries().size(), 0U);
     EXPECT_FALSE(exists(path()));
     GDir *dir = g_dir_open(dir_.c_str(), 0, nullptr);
@@ -100,7 +103,7 @@ TEST_F(StoreFileTest, CorruptFilesAreKeptAsideNotOverwritten) {
       g_unlink(file.c_str());
     }
     g_dir_close(dir);
-    EXPECT_EQ(kept, 1) << content;
+    EXPECT_EQ(kept, 1) << content.substr(0, 20);
   }
 }
 
