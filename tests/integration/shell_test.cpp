@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -25,6 +27,12 @@ using orlune::testing::spin_for;
 using orlune::testing::spin_until;
 
 namespace {
+
+// Makes `path` a sparse file of `size` bytes.
+int truncate_to(const std::string &path, std::uint64_t size) {
+  std::ofstream(path).close();
+  return truncate(path.c_str(), static_cast<off_t>(size));
+}
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -172,6 +180,27 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
   EXPECT_EQ(call(dir), (json{{"ok", false}, {"value", "Is a directory"}}));
   EXPECT_EQ(call(dir + "/orlune-no-such-file"),
             (json{{"ok", false}, {"value", "No such file or directory"}}));
+
+  // What is not a plain file is refused without reading: an endless device, a FIFO that no
+  // one writes to (opening it would wait for a writer), a file past the size limit.
+  std::string fifo = dir + "/orlune-fifo";
+  g_remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string big = dir + "/orlune-too-big";
+  ASSERT_EQ(truncate_to(big, orlune::app::kMaxReadFileBytes + 1), 0);
+  const std::pair<std::string, std::string> refused[] = {
+      {"/dev/zero", "Not a regular file: a character device"},
+      {fifo, "Not a regular file: a FIFO"},
+      {big, "File too large: 104857601 bytes, more than the limit of 104857600 bytes"},
+  };
+  for (const auto &[path, message] : refused) {
+    EXPECT_EQ(call(path), (json{{"ok", false}, {"value", message}})) << path;
+  }
+  g_remove(fifo.c_str());
+  g_remove(big.c_str());
+  std::string small = dir + "/orlune-small-file";
+  std::ofstream(small) << "hello";
+  EXPECT_EQ(call(small), (json{{"ok", true}, {"value", "aGVsbG8="}}));
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('haptic_feedback', {ignored: 1});"),
             (json{{"ok", true}, {"value", nullptr}}));
 }
