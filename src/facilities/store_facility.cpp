@@ -20,6 +20,11 @@ std::optional<std::chrono::milliseconds> auto_save_of(const nlohmann::json &args
   return kDefaultAutoSave;
 }
 
+// A store path that does not name a file inside the app data folder.
+std::string outside_data_folder(const std::string &command, const std::string &what) {
+  return invalid_arg(command, "path", "a file name inside the app data folder") + ", not " + what;
+}
+
 } // namespace
 
 StoreFacility::StoreFacility(std::string app_data_dir) : app_data_dir_(std::move(app_data_dir)) {}
@@ -52,11 +57,16 @@ void StoreFacility::register_commands(CommandTable &commands) {
 
   commands.add("store.load", [this, path_rid](const Invocation &call, Responder reply) {
     auto name = string_arg(call.args, "path");
-    if (!name || name->empty()) {
+    if (!name) {
       reply.reject(missing_arg(call.command, "path"));
       return;
     }
-    std::string path = resolve_store_path(*name, app_data_dir_);
+    auto resolved = resolve_store_path(*name, app_data_dir_);
+    if (!resolved) {
+      reply.reject(outside_data_folder(call.command, resolved.error()));
+      return;
+    }
+    const std::string &path = resolved.value();
     if (auto existing = path_rid(path)) {
       reply.resolve(*existing);
       return;
@@ -81,7 +91,12 @@ void StoreFacility::register_commands(CommandTable &commands) {
       reply.reject(missing_arg(call.command, "path"));
       return;
     }
-    auto rid = path_rid(resolve_store_path(*name, app_data_dir_));
+    auto resolved = resolve_store_path(*name, app_data_dir_);
+    if (!resolved) {
+      reply.reject(outside_data_folder(call.command, resolved.error()));
+      return;
+    }
+    auto rid = path_rid(resolved.value());
     reply.resolve(rid ? nlohmann::json(*rid) : nlohmann::json(nullptr));
   });
 

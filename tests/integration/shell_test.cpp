@@ -248,6 +248,39 @@ TEST_F(ShellTest, DeeplyNestedMessagesAreRefused) {
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app.name');")["value"], "Orlune");
 }
 
+// Store paths name files inside the app data folder; a path leading out of it is refused and
+// the file it points at is neither read nor set aside.
+TEST_F(ShellTest, StorePathsStayInsideTheDataFolder) {
+  std::string victim = std::string(g_get_user_data_dir()) + "/victim.txt";
+  std::ofstream(victim) << "not json";
+  const std::string expected =
+      "invalid args `path` for command `store.load`: expected a file name inside the app data "
+      "folder, not ";
+  const std::pair<std::string, std::string> refused[] = {
+      {"../victim.txt", "a path with a \"..\" segment"},
+      {"sub/../../../victim.txt", "a path with a \"..\" segment"},
+      {victim, "an absolute path"},
+      {"", "an empty name"},
+  };
+  for (const auto &[path, reason] : refused) {
+    EXPECT_EQ(page("return await window.__ORLUNE__.invoke('store.load', {path: " +
+                   json(path).dump() + "});"),
+              (json{{"ok", false}, {"value", expected + reason}}))
+        << path;
+  }
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store.get_store', {path: '../victim.txt'});"),
+      (json{{"ok", false},
+            {"value", "invalid args `path` for command `store.get_store`: expected a file "
+                      "name inside the app data folder, not a path with a \"..\" segment"}}));
+  std::ifstream still(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "not json");
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store.load', {path: 'sub/inside.json'}) > 0;")
+          ["value"],
+      true);
+}
+
 // Dropping a file on the window asks the view to navigate to it; the client must stay.
 TEST_F(ShellTest, ADroppedFileDoesNotReplaceTheClient) {
   std::string file = std::string(g_get_tmp_dir()) + "/orlune-dropped.html";
