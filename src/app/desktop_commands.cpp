@@ -120,12 +120,14 @@ void read_file_in_background(std::string path, facilities::Responder reply) {
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
                                LoopbackStarter begin_loopback) {
-  router.add("app_ready",
+  using facilities::ArgType;
+  using facilities::Presence;
+  router.add("app_ready", {},
              [&windows](const facilities::Invocation & /*call*/, facilities::Responder reply) {
                hand_over_from_splash(windows);
                reply.resolve(nullptr);
              });
-  router.add("read_file_base64",
+  router.add("read_file_base64", {{"path", ArgType::String, Presence::Required}},
              [](const facilities::Invocation &call, facilities::Responder reply) {
                auto path = facilities::string_arg(call.args, "path");
                if (!path) {
@@ -134,19 +136,22 @@ void register_desktop_commands(bridge::CommandRouter &router, facilities::Window
                }
                read_file_in_background(std::move(*path), std::move(reply));
              });
-  router.add("haptic_feedback",
+  // Whatever is passed is ignored.
+  router.add("haptic_feedback", {},
              [](const facilities::Invocation & /*call*/, facilities::Responder reply) {
                reply.resolve(nullptr); // this platform has no tactile feedback
              });
-  router.add("greet", [](const facilities::Invocation &call, facilities::Responder reply) {
-    auto name = facilities::string_arg(call.args, "name");
-    if (!name) {
-      reply.reject(facilities::missing_arg(call.command, "name"));
-      return;
-    }
-    reply.resolve(greeting(*name));
-  });
-  router.add("oauth_begin_loopback", std::move(begin_loopback));
+  router.add("greet", {{"name", ArgType::String, Presence::Required}},
+             [](const facilities::Invocation &call, facilities::Responder reply) {
+               auto name = facilities::string_arg(call.args, "name");
+               if (!name) {
+                 reply.reject(facilities::missing_arg(call.command, "name"));
+                 return;
+               }
+               reply.resolve(greeting(*name));
+             });
+  router.add("oauth_begin_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
+             std::move(begin_loopback));
 }
 
 } // namespace orlune::app

@@ -29,13 +29,22 @@ void Responder::reject(const std::string &message) {
   }
 }
 
-void CommandTable::add(const std::string &name, CommandHandler handler) {
-  handlers_[name] = std::move(handler);
+void CommandTable::add(const std::string &name, ArgSpecs args, CommandHandler handler) {
+  commands_[name] = Command{std::move(args), std::move(handler)};
 }
 
-const CommandHandler *CommandTable::find(std::string_view name) const {
-  auto it = handlers_.find(name);
-  return it == handlers_.end() ? nullptr : &it->second;
+const Command *CommandTable::find(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandTable::names() const {
+  std::vector<std::string> names;
+  names.reserve(commands_.size());
+  for (const auto &[name, command] : commands_) {
+    names.push_back(name);
+  }
+  return names;
 }
 
 } // namespace orlune::facilities

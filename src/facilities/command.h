@@ -2,6 +2,8 @@
 // answers it exactly once. The bridge checks permissions and dispatches into a CommandTable.
 #pragma once
 
+#include "args.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -49,16 +51,24 @@ struct Invocation {
 
 using CommandHandler = std::function<void(const Invocation &, Responder)>;
 
+// One operation: the arguments it takes and what runs once they fit.
+struct Command {
+  ArgSpecs args;
+  CommandHandler handler;
+};
+
 // The operations the shell offers, by command name.
 class CommandTable {
 public:
-  void add(const std::string &name, CommandHandler handler);
-  [[nodiscard]] bool has(std::string_view name) const { return handlers_.contains(name); }
-  // The handler of `name`, or nothing.
-  [[nodiscard]] const CommandHandler *find(std::string_view name) const;
+  // `args` lists every argument the handler reads; the router checks them before it runs.
+  void add(const std::string &name, ArgSpecs args, CommandHandler handler);
+  [[nodiscard]] bool has(std::string_view name) const { return commands_.contains(name); }
+  // The command called `name`, or nothing.
+  [[nodiscard]] const Command *find(std::string_view name) const;
+  [[nodiscard]] std::vector<std::string> names() const;
 
 private:
-  std::map<std::string, CommandHandler, std::less<>> handlers_;
+  std::map<std::string, Command, std::less<>> commands_;
 };
 
 } // namespace orlune::facilities

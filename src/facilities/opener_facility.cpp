@@ -59,26 +59,29 @@ void reveal(const std::string &path, Responder reply) {
 } // namespace
 
 void register_opener_facility(CommandTable &commands) {
-  commands.add("opener.open_url", [](const Invocation &call, Responder reply) {
-    auto url = string_arg(call.args, "url");
-    if (!url) {
-      reply.reject(missing_arg(call.command, "url"));
-      return;
-    }
-    if (!call.scope.allows(*url) || !g_uri_is_valid(url->c_str(), G_URI_FLAGS_NONE, nullptr)) {
-      reply.reject("Not allowed to open url " + *url);
-      return;
-    }
-    launch_uri(*url, std::move(reply));
-  });
-  commands.add("opener.reveal_item_in_dir", [](const Invocation &call, Responder reply) {
-    auto path = string_arg(call.args, "path");
-    if (!path) {
-      reply.reject(missing_arg(call.command, "path"));
-      return;
-    }
-    reveal(*path, std::move(reply));
-  });
+  commands.add("opener.open_url", {{"url", ArgType::String, Presence::Required}},
+               [](const Invocation &call, Responder reply) {
+                 auto url = string_arg(call.args, "url");
+                 if (!url) {
+                   reply.reject(missing_arg(call.command, "url"));
+                   return;
+                 }
+                 if (!call.scope.allows(*url) ||
+                     !g_uri_is_valid(url->c_str(), G_URI_FLAGS_NONE, nullptr)) {
+                   reply.reject("Not allowed to open url " + *url);
+                   return;
+                 }
+                 launch_uri(*url, std::move(reply));
+               });
+  commands.add("opener.reveal_item_in_dir", {{"path", ArgType::String, Presence::Required}},
+               [](const Invocation &call, Responder reply) {
+                 auto path = string_arg(call.args, "path");
+                 if (!path) {
+                   reply.reject(missing_arg(call.command, "path"));
+                   return;
+                 }
+                 reveal(*path, std::move(reply));
+               });
 }
 
 std::string link_interception_script() {

@@ -3,6 +3,7 @@
 #include "app/generated_context.h"
 #include "app/setup_step.h"
 #include "app/shell_core.h"
+#include "facilities/args.h"
 #include "facilities/single_instance.h"
 #include "shell_harness.h"
 #include "util/gobject_ptr.h"
@@ -62,8 +63,8 @@ protected:
   }
 
   // Runs `body` in the main page; the answer is {"ok": bool, "value": ...}.
-  json page(const std::string &body) {
-    auto result = run_async_script(main_view(), body);
+  json page(const std::string &body, std::chrono::milliseconds timeout = 10s) {
+    auto result = run_async_script(main_view(), body, timeout);
     EXPECT_TRUE(result.ok) << result.value;
     return result.ok ? json::parse(result.value) : json{{"ok", false}, {"value", result.value}};
   }
@@ -279,6 +280,147 @@ TEST_F(ShellTest, StorePathsStayInsideTheDataFolder) {
       page("return await window.__ORLUNE__.invoke('store.load', {path: 'sub/inside.json'}) > 0;")
           ["value"],
       true);
+}
+
+// Values that are not of `type`. Null is among them unless the argument may be null.
+std::vector<json> wrong_values(const orlune::facilities::ArgSpec &spec) {
+  using orlune::facilities::ArgType;
+  std::vector<json> values;
+  switch (spec.type) {
+  case ArgType::String:
+    values = {5, 0, true, json::array(), json::array({"main"}), json::object(), 1.5};
+    break;
+  case ArgType::Boolean:
+    values = {"true", 0, 1, json::array(), json::object()};
+    break;
+  case ArgType::Number:
+    values = {"abc", "1", true, json::array(), json::object()};
+    break;
+  case ArgType::Count:
+    values = {-1, 1.5, "1", true, json::array(), json::object()};
+    break;
+  case ArgType::ResourceId:
+    values = {0, -1, 1.5, "1", true, json::array(), json::object()};
+    break;
+  case ArgType::Object:
+    values = {5, "x", true, json::array()};
+    break;
+  case ArgType::StringList:
+    values = {"a", 5, json::array({1}), json::array({"a", nullptr}), json::object()};
+    break;
+  case ArgType::BooleanOrCount:
+    values = {-1, 1.5, "true", json::array(), json::object()};
+    break;
+  case ArgType::HeaderPairs:
+    values = {"x", json::array({json::array({"a"})}), json::array({json::array({"a", 1})}),
+              json::array({json::object()}), json::object()};
+    break;
+  case ArgType::FileFilters:
+    values = {"x", json::array({5}), json::array({{{"extensions", "png"}}}),
+              json::array({{{"name", 5}, {"extensions", json::array()}}}), json::object()};
+    break;
+  case ArgType::WindowSize:
+    values = {5,
+              "800x600",
+              json::array({800, 600}),
+              json::object(),
+              {{"width", "800"}, {"height", 600}},
+              {{"width", 800}},
+              {{"Logical", 5}},
+              {{"type", "Huge"}, {"width", 800}, {"height", 600}}};
+    break;
+  case ArgType::Any:
+    return {};
+  }
+  if (spec.presence != orlune::facilities::Presence::Nullable) {
+    values.emplace_back(nullptr);
+  }
+  return values;
+}
+
+// Every argument of every command, given a value of the wrong type, is answered with a
+// rejection naming that argument, and nothing acts: both windows stay as they were.
+TEST_F(ShellTest, EveryWrongArgumentTypeIsAnsweredByName) {
+  json cases = json::array();
+  json expected = json::array();
+  const auto &router = core_->router();
+  for (const auto &command : router.names()) {
+    for (const auto &spec : router.find(command)->args) {
+      for (const auto &value : wrong_values(spec)) {
+        cases.push_back({command, {{std::string(spec.name), value}}});
+        expected.push_back("invalid args `" + std::string(spec.name) + "` for command `" + command +
+                           "`: expected");
+      }
+    }
+  }
+  ASSERT_GT(cases.size(), 300U);
+  auto state = [&] {
+    json windows = json::object();
+    for (const auto &label : core_->windows().labels()) {
+      auto *window = core_->windows().find(label)->window;
+      GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(window));
+      int width = 0;
+      int height = 0;
+      gtk_window_get_size(window, &width, &height);
+      windows[label] = {gtk_widget_get_visible(GTK_WIDGET(window)) != FALSE,
+                        gdk != nullptr ? static_cast<int>(gdk_window_get_state(gdk)) : -1, width,
+                        height};
+    }
+    return windows;
+  };
+  auto before = state();
+  ASSERT_EQ(before.size(), 2U);
+
+  auto answers = page("const answers = [];"
+                      "for (const [command, args] of " +
+                          cases.dump() +
+                          ") {"
+                          "  answers.push(await window.__ORLUNE__.invoke(command, args)"
+                          "    .then((value) => ({ok: true, value}), (error) => error.message));"
+                          "}"
+                          "return answers;",
+                      60s);
+  ASSERT_EQ(answers["ok"], true) << answers;
+  ASSERT_EQ(answers["value"].size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const json &answer = answers["value"][i];
+    ASSERT_TRUE(answer.is_string()) << cases[i] << " answered " << answer;
+    EXPECT_TRUE(answer.get<std::string>().starts_with(expected[i].get<std::string>()) &&
+                answer.get<std::string>().find(", got ") != std::string::npos)
+        << cases[i] << " answered " << answer;
+  }
+  spin_for(300ms); // a window change would have been posted to the loop
+  EXPECT_EQ(state(), before);
+
+  // Arguments that are not an object, and values of the right type that make no sense.
+  const std::pair<std::string, std::string> more[] = {
+      {"invoke('window.close', 5)",
+       "invalid args for command `window.close`: expected an object of named arguments, got a "
+       "number"},
+      {"invoke('app_ready', ['main'])",
+       "invalid args for command `app_ready`: expected an object of named arguments, got an "
+       "array"},
+      {"invoke('window.close', {label: 'nobody'})", "window not found"},
+      {"invoke('webview.webview_size', {label: ''})", "webview not found"},
+      {"invoke('window.set_size', {value: {width: 0, height: 600}})",
+       "invalid args `value` for command `window.set_size`: expected a size from 1 × 1 to 32767 × "
+       "32767 logical pixels"},
+      {"invoke('window.set_size', {value: {width: 1e300, height: 600}})",
+       "invalid args `value` for command `window.set_size`: expected a size from 1 × 1 to 32767 × "
+       "32767 logical pixels"},
+      {"invoke('dialog.message', {message: 'x', kind: 'bogus'})",
+       "invalid args `kind` for command `dialog.message`: expected \"info\", \"warning\" or "
+       "\"error\""},
+      {"invoke('greet', {})", "invalid args `name` for command `greet`: expected a string, got "
+                              "nothing"},
+  };
+  for (const auto &[call, message] : more) {
+    EXPECT_EQ(page("const invoke = window.__ORLUNE__.invoke; return await " + call + ";"),
+              (json{{"ok", false}, {"value", message}}))
+        << call;
+  }
+  spin_for(300ms);
+  EXPECT_EQ(state(), before);
 }
 
 // Dropping a file on the window asks the view to navigate to it; the client must stay.

@@ -87,11 +87,11 @@ TEST(Permissions, UnknownPermissionFailsResolution) {
 TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
   CommandRouter router(acl());
   int runs = 0;
-  router.add("app_ready", [&](const Invocation &, Responder reply) {
+  router.add("app_ready", {}, [&](const Invocation &, Responder reply) {
     ++runs;
     reply.resolve(nullptr);
   });
-  router.add("window.show", [&](const Invocation &, Responder reply) {
+  router.add("window.show", {}, [&](const Invocation &, Responder reply) {
     ++runs;
     reply.resolve(nullptr);
   });
@@ -120,7 +120,7 @@ TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
 
 TEST(CommandRouter, UnansweredCallIsRejectedNotLeftHanging) {
   CommandRouter router(acl());
-  router.add("greet", [](const Invocation &, Responder) {});
+  router.add("greet", {}, [](const Invocation &, Responder) {});
   auto answer = dispatch(router, "greet", "main");
   EXPECT_TRUE(answer.answered);
   EXPECT_FALSE(answer.ok);
