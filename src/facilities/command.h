@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,15 @@ using Json = nlohmann::json;
 struct Scope {
   std::vector<std::string> allow;
   [[nodiscard]] bool empty() const { return allow.empty(); }
+  // Matches the URL in its normal form (normalised_url), so "HTTPS://Host" is judged as
+  // "https://host/"; a URL that does not parse is never allowed.
   [[nodiscard]] bool allows(std::string_view url) const;
 };
+
+// `url` parsed and written again the way the scope patterns are written: scheme and host in
+// lower case, the default port and an empty path of http(s) normalised, percent-encoding as
+// given. Nothing when it is not a URL.
+std::optional<std::string> normalised_url(std::string_view url);
 
 // Answers one invocation exactly once. Dropping it unanswered rejects the call.
 class Responder {
