@@ -82,16 +82,11 @@ TEST(Permissions, ScopesCompareNormalisedUrls) {
   auto opener = acl().check("opener.open_url", "main", true);
   ASSERT_TRUE(http && opener);
   const std::pair<const char *, bool> opened[] = {
-      {"HTTPS://example.com/", true},
-      {"Https://Example.COM:443/Path?Q=A#F", true},
-      {"HTTP://example.com", true},
-      {"MAILTO:someone@example.com", true},
-      {"TEL:+4912345", true},
-      {"FILE:///etc/passwd", false},
-      {"JavaScript:alert(1)", false},
-      {"https:no-authority", false},
-      {"not a url", false},
-      {"", false},
+      {"HTTPS://example.com/", true}, {"Https://Example.COM:443/Path?Q=A#F", true},
+      {"HTTP://example.com", true},   {"MAILTO:someone@example.com", true},
+      {"TEL:+4912345", true},         {"FILE:///etc/passwd", false},
+      {"JavaScript:alert(1)", false}, {"https:no-authority", false},
+      {"not a url", false},           {"", false},
   };
   for (const auto &[url, allowed] : opened) {
     EXPECT_EQ(opener->allows(url), allowed) << url;
@@ -106,8 +101,7 @@ TEST(Permissions, ScopesCompareNormalisedUrls) {
       {"mailto:Someone@Example.com", "mailto:Someone@Example.com"},
   };
   for (const auto &[url, expected] : normal) {
-    EXPECT_EQ(orlune::facilities::normalised_url(url), std::optional<std::string>(expected))
-        << url;
+    EXPECT_EQ(orlune::facilities::normalised_url(url), std::optional<std::string>(expected)) << url;
   }
 }
 
