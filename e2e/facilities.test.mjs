@@ -131,6 +131,35 @@ describe('opener, links and refusals', () => {
     await waitFor(() => environment.openedUrls().includes('https://example.com/docs'));
   });
 
+  it('judges the scheme whatever its case, and refuses raw line breaks', async () => {
+    assert.deepEqual(await shell.session.invoke('opener.open_url', { url: 'HTTPS://example.com/upper' }), {
+      ok: true,
+      value: null,
+    });
+    await waitFor(() => environment.openedUrls().includes('HTTPS://example.com/upper'));
+    for (const url of [
+      'https://example.com/a\r\nhttps://evil.example/',
+      'https://example.com/a\nb',
+      'https://example.com/\u0000',
+      'https://example.com/\t',
+    ]) {
+      assert.deepEqual(await shell.session.invoke('opener.open_url', { url }), {
+        ok: false,
+        error:
+          'invalid args `url` for command `opener.open_url`: expected a URL without control characters (such as CR or LF)',
+      });
+    }
+    assert.deepEqual(await shell.session.invoke('opener.open_url', { url: 'FILE:///etc/passwd' }), {
+      ok: false,
+      error: 'Not allowed to open url FILE:///etc/passwd',
+    });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(
+      environment.openedUrls().some((line) => line.includes('evil')),
+      false,
+    );
+  });
+
   it('sends a Ctrl-click and a new-tab link to the system browser', async () => {
     await shell.session.execute(`
       document.body.insertAdjacentHTML('beforeend',

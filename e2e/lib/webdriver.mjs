@@ -129,6 +129,16 @@ export class Session {
     return Object.values(found)[0];
   }
 
+  // Scripts run in the frame shown by this <iframe> element from now on.
+  switchToFrame(elementId) {
+    return this.command('POST', '/frame', { id: { 'element-6066-11e4-a52e-4f735466cecf': elementId } });
+  }
+
+  // Scripts run in the top frame again.
+  switchToTopFrame() {
+    return this.command('POST', '/frame', { id: null });
+  }
+
   // A real click on an element while `modifier` (a WebDriver key code) is held.
   async clickWith(elementId, modifier) {
     const keys = modifier

@@ -12,11 +12,42 @@
 #include <cerrno>
 #include <cstring>
 #include <gio/gio.h>
+#include <memory>
 
 namespace orlune::app {
 
+namespace {
+
+std::string file_kind(mode_t mode) {
+  if (S_ISCHR(mode)) {
+    return "a character device";
+  }
+  if (S_ISBLK(mode)) {
+    return "a block device";
+  }
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  return "not a plain file";
+}
+
+std::string too_large(std::uint64_t size) {
+  return "File too large: " + std::to_string(size) + " bytes, more than the limit of " +
+         std::to_string(kMaxReadFileBytes) + " bytes";
+}
+
+} // namespace
+
 Result<std::string> read_file_base64(const std::string &path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (path.find('\0') != std::string::npos) {
+    return Error{"Invalid path: it contains a NUL character"};
+  }
+  // Non-blocking, so that opening a FIFO does not wait for a writer; what is opened is then
+  // judged by the descriptor itself.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     return Error{std::strerror(errno)};
   }
@@ -27,13 +58,19 @@ Result<std::string> read_file_base64(const std::string &path) {
   if (S_ISDIR(info.st_mode)) {
     return Error{std::strerror(EISDIR)};
   }
-  std::string bytes;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(info.st_size));
+  if (!S_ISREG(info.st_mode)) {
+    return Error{"Not a regular file: " + file_kind(info.st_mode)};
   }
-  char buffer[64 * 1024];
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kMaxReadFileBytes) {
+    return Error{too_large(size)};
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(size));
+  constexpr size_t kChunk = size_t{64} * 1024;
+  auto buffer = std::make_unique<char[]>(kChunk);
   for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t got = ::read(fd.get(), buffer.get(), kChunk);
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -43,7 +80,11 @@ Result<std::string> read_file_base64(const std::string &path) {
     if (got == 0) {
       break;
     }
-    bytes.append(buffer, static_cast<size_t>(got));
+    bytes.append(buffer.get(), static_cast<size_t>(got));
+    // A file that grows while it is read stops at the limit all the same.
+    if (bytes.size() > kMaxReadFileBytes) {
+      return Error{too_large(bytes.size())};
+    }
   }
   if (bytes.empty()) {
     return std::string{};
@@ -79,12 +120,14 @@ void read_file_in_background(std::string path, facilities::Responder reply) {
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
                                LoopbackStarter begin_loopback) {
-  router.add("app_ready",
+  using facilities::ArgType;
+  using facilities::Presence;
+  router.add("app_ready", {},
              [&windows](const facilities::Invocation & /*call*/, facilities::Responder reply) {
                hand_over_from_splash(windows);
                reply.resolve(nullptr);
              });
-  router.add("read_file_base64",
+  router.add("read_file_base64", {{"path", ArgType::String, Presence::Required}},
              [](const facilities::Invocation &call, facilities::Responder reply) {
                auto path = facilities::string_arg(call.args, "path");
                if (!path) {
@@ -93,19 +136,22 @@ void register_desktop_commands(bridge::CommandRouter &router, facilities::Window
                }
                read_file_in_background(std::move(*path), std::move(reply));
              });
-  router.add("haptic_feedback",
+  // Whatever is passed is ignored.
+  router.add("haptic_feedback", {},
              [](const facilities::Invocation & /*call*/, facilities::Responder reply) {
                reply.resolve(nullptr); // this platform has no tactile feedback
              });
-  router.add("greet", [](const facilities::Invocation &call, facilities::Responder reply) {
-    auto name = facilities::string_arg(call.args, "name");
-    if (!name) {
-      reply.reject(facilities::missing_arg(call.command, "name"));
-      return;
-    }
-    reply.resolve(greeting(*name));
-  });
-  router.add("oauth_begin_loopback", std::move(begin_loopback));
+  router.add("greet", {{"name", ArgType::String, Presence::Required}},
+             [](const facilities::Invocation &call, facilities::Responder reply) {
+               auto name = facilities::string_arg(call.args, "name");
+               if (!name) {
+                 reply.reject(facilities::missing_arg(call.command, "name"));
+                 return;
+               }
+               reply.resolve(greeting(*name));
+             });
+  router.add("oauth_begin_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
+             std::move(begin_loopback));
 }
 
 } // namespace orlune::app

@@ -6,12 +6,19 @@
 #include "facilities/window_registry.h"
 #include "util/result.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace orlune::app {
 
-// Reads a whole file as standard Base64 without line breaks; the error is the system's text.
+// The largest file read_file_base64 reads (100 MiB): its Base64 text, a third larger, goes to
+// the page in one answer.
+inline constexpr std::uint64_t kMaxReadFileBytes = std::uint64_t{100} * 1024 * 1024;
+
+// Reads a whole regular file as standard Base64 without line breaks. The error is the system's
+// text when the file cannot be opened; directories, devices, FIFOs and sockets are refused
+// without reading, and so is a file larger than kMaxReadFileBytes.
 Result<std::string> read_file_base64(const std::string &path);
 
 std::string greeting(const std::string &name);

@@ -105,6 +105,7 @@ void ShellCore::register_commands() {
   facilities::register_webview_facility(router_, windows_);
   facilities::register_unsupported_operations(router_);
   router_.add("resources.close",
+              {{"rid", facilities::ArgType::ResourceId, facilities::Presence::Required}},
               [this](const facilities::Invocation &call, facilities::Responder reply) {
                 auto rid = facilities::rid_arg(call.args);
                 if (!rid || !close_resource(*rid)) {

@@ -2,10 +2,12 @@
 #include "util/closure.h"
 
 #include "bridge_script.h"
+#include "facilities/bounded_json.h"
 #include "page_origin.h"
 #include "util/gobject_ptr.h"
 
 #include <memory>
+#include <optional>
 
 namespace orlune::bridge {
 
@@ -31,6 +33,19 @@ std::string envelope(bool ok, const std::string &json_or_message) {
                                                               Json::error_handler_t::replace);
 }
 
+// A string property of the relay's message, or nothing.
+std::optional<std::string> string_property(JSCValue *message, const char *name) {
+  if (jsc_value_is_object(message) == FALSE) {
+    return std::nullopt;
+  }
+  auto property = adopt_gobject(jsc_value_object_get_property(message, name));
+  if (!property || jsc_value_is_string(property.get()) == FALSE) {
+    return std::nullopt;
+  }
+  GCharPtr text(jsc_value_to_string(property.get()));
+  return std::string(text.get());
+}
+
 gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
                     WebKitScriptMessageReply *reply, gpointer data) {
   const auto *binding = static_cast<const BridgeBinding *>(data);
@@ -44,18 +59,28 @@ gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
     webkit_script_message_reply_return_value(held.get(), answer.get());
   });
 
-  Json message;
-  if (jsc_value_is_string(value)) {
-    GCharPtr text(jsc_value_to_string(value));
-    message = Json::parse(text.get(), nullptr, false);
+  // Only the relay in the top frame's bridge world can post here; `url` is the address of the
+  // document it runs in, which the page's scripts cannot change.
+  auto sender = string_property(value, "url");
+  auto text = string_property(value, "message");
+  if (!sender || !text) {
+    responder.reject("malformed invocation");
+    return TRUE;
   }
+  auto parsed = facilities::parse_bounded_json<Json>(*text);
+  if (!parsed) {
+    responder.reject("malformed invocation: " + parsed.error());
+    return TRUE;
+  }
+  Json message = std::move(parsed).value();
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     responder.reject("malformed invocation");
     return TRUE;
   }
   Json args = message.contains("args") ? message["args"] : Json::object();
+  bool own_page = is_own_page(binding->view) && is_own_origin(*sender);
   binding->router->dispatch(message["cmd"].get<std::string>(), std::move(args), binding->label,
-                            is_own_page(binding->view), std::move(responder));
+                            own_page, std::move(responder));
   return TRUE;
 }
 
@@ -66,21 +91,28 @@ void attach_page_bridge(WebKitWebView *view, WebKitUserContentManager *manager,
                         const std::string &os_facts_json,
                         const std::vector<std::string> &page_scripts) {
   track_committed_uri(view);
-  auto add_script = [manager](const std::string &source) {
+  // Every script goes into the top frame only; `world` null is the page's own world.
+  auto add_script = [manager](const std::string &source, const char *world) {
+    constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+    constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     auto script = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        world != nullptr ? webkit_user_script_new_for_world(source.c_str(), kFrames, kTime, world,
+                                                            nullptr, nullptr)
+                         : webkit_user_script_new(source.c_str(), kFrames, kTime, nullptr, nullptr),
         webkit_user_script_unref);
     webkit_user_content_manager_add_script(manager, script.get());
   };
-  add_script(bridge_script(os_facts_json));
+  std::string world(kBridgeWorldName);
+  add_script(relay_script(), world.c_str());
+  add_script(bridge_script(os_facts_json), nullptr);
   for (const auto &source : page_scripts) {
-    add_script(source);
+    add_script(source, nullptr);
   }
 
+  // The handler exists in the bridge world alone: no page script of any frame can post to it.
   std::string name(kMessageHandlerName);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
-                                                                         nullptr);
+                                                                         world.c_str());
   std::string signal = "script-message-with-reply-received::" + name;
   g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message),
                         into_closure<BridgeBinding>(view, label, &router),

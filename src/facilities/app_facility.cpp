@@ -4,9 +4,10 @@ namespace orlune::facilities {
 
 void register_app_facility(CommandTable &commands, const config::AppConfig &config) {
   auto constant = [&commands](const std::string &name, nlohmann::json value) {
-    commands.add(name, [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
-      reply.resolve(value);
-    });
+    commands.add(name, {},
+                 [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
+                   reply.resolve(value);
+                 });
   };
   constant("app.name", std::string(config.product_name));
   constant("app.version", std::string(config.version));
@@ -18,8 +19,8 @@ void register_app_facility(CommandTable &commands, const config::AppConfig &conf
   auto unsupported = [](const Invocation &call, Responder reply) {
     reply.reject(call.command + " is not supported on this platform");
   };
-  commands.add("app.register_listener", unsupported);
-  commands.add("app.remove_listener", unsupported);
+  commands.add("app.register_listener", {}, unsupported);
+  commands.add("app.remove_listener", {}, unsupported);
 }
 
 } // namespace orlune::facilities

@@ -1,4 +1,5 @@
-// Reading named arguments of an invocation without throwing, and the texts that reject one.
+// The named arguments of an invocation: what each command takes (checked by the router before
+// the command runs), reading them, and the texts that reject one.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -7,8 +8,47 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orlune::facilities {
+
+// What an argument must be.
+enum class ArgType {
+  String,
+  Boolean,
+  Number,         // finite
+  Count,          // a whole number, 0 or more
+  ResourceId,     // a whole number above 0
+  Object,         // any object
+  StringList,     // an array of strings
+  BooleanOrCount, // a switch, or a count of milliseconds
+  HeaderPairs,    // [[name, value], ...], all strings
+  FileFilters,    // [{name?: string, extensions: [string, ...]}, ...]
+  WindowSize,     // {width, height}, or {type: "Logical"|"Physical", width, height}, or
+                  // {Logical|Physical: {width, height}}: finite numbers
+  Any,            // any JSON value
+};
+
+enum class Presence {
+  Required,
+  Optional, // may be left out; null is a wrong type
+  Nullable, // may be left out or null, which means the same
+};
+
+struct ArgSpec {
+  std::string_view name;
+  ArgType type;
+  Presence presence = Presence::Optional;
+};
+
+// The arguments a command takes. Others a page passes are ignored.
+using ArgSpecs = std::vector<ArgSpec>;
+
+// "a string", "an array of strings", ... (with " or null" for a nullable argument).
+std::string expectation(const ArgSpec &spec);
+
+// True when `value` is of `type`.
+bool fits(ArgType type, const nlohmann::json &value);
 
 // "invalid args `<name>` for command `<command>`: expected <expected>".
 inline std::string invalid_arg(std::string_view command, std::string_view name,
@@ -20,6 +60,15 @@ inline std::string invalid_arg(std::string_view command, std::string_view name,
 inline std::string missing_arg(std::string_view command, std::string_view name) {
   return invalid_arg(command, name, "a string");
 }
+
+// Nothing when `args` (an object) fits `specs`; otherwise the rejection of the first argument
+// that does not: one given with a wrong type first, then a required one left out. The text
+// names the argument, the type it must have and what was given.
+std::optional<std::string> check_args(std::string_view command, const ArgSpecs &specs,
+                                      const nlohmann::json &args);
+
+// "null", "a boolean", "a number", "a string", "an array", "an object".
+std::string_view json_kind(const nlohmann::json &value);
 
 inline std::optional<std::string> string_arg(const nlohmann::json &args, const char *name) {
   auto it = args.find(name);

@@ -2,11 +2,14 @@
 // answers it exactly once. The bridge checks permissions and dispatches into a CommandTable.
 #pragma once
 
+#include "args.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +22,15 @@ using Json = nlohmann::json;
 struct Scope {
   std::vector<std::string> allow;
   [[nodiscard]] bool empty() const { return allow.empty(); }
+  // Matches the URL in its normal form (normalised_url), so "HTTPS://Host" is judged as
+  // "https://host/"; a URL that does not parse is never allowed.
   [[nodiscard]] bool allows(std::string_view url) const;
 };
+
+// `url` parsed and written again the way the scope patterns are written: scheme and host in
+// lower case, the default port and an empty path of http(s) normalised, percent-encoding as
+// given. Nothing when it is not a URL.
+std::optional<std::string> normalised_url(std::string_view url);
 
 // Answers one invocation exactly once. Dropping it unanswered rejects the call.
 class Responder {
@@ -49,16 +59,24 @@ struct Invocation {
 
 using CommandHandler = std::function<void(const Invocation &, Responder)>;
 
+// One operation: the arguments it takes and what runs once they fit.
+struct Command {
+  ArgSpecs args;
+  CommandHandler handler;
+};
+
 // The operations the shell offers, by command name.
 class CommandTable {
 public:
-  void add(const std::string &name, CommandHandler handler);
-  [[nodiscard]] bool has(std::string_view name) const { return handlers_.contains(name); }
-  // The handler of `name`, or nothing.
-  [[nodiscard]] const CommandHandler *find(std::string_view name) const;
+  // `args` lists every argument the handler reads; the router checks them before it runs.
+  void add(const std::string &name, ArgSpecs args, CommandHandler handler);
+  [[nodiscard]] bool has(std::string_view name) const { return commands_.contains(name); }
+  // The command called `name`, or nothing.
+  [[nodiscard]] const Command *find(std::string_view name) const;
+  [[nodiscard]] std::vector<std::string> names() const;
 
 private:
-  std::map<std::string, CommandHandler, std::less<>> handlers_;
+  std::map<std::string, Command, std::less<>> commands_;
 };
 
 } // namespace orlune::facilities

@@ -1,6 +1,7 @@
 #include "cookie_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -166,7 +167,7 @@ CookieStore::~CookieStore() {
   if (save_source_ != 0) {
     g_source_remove(save_source_);
   }
-  save();
+  (void)save(); // nothing more can be done about a failure at exit
 }
 
 void CookieStore::load() {
@@ -197,27 +198,26 @@ void CookieStore::schedule_save() {
       [](gpointer self) -> gboolean {
         auto *store = static_cast<CookieStore *>(self);
         store->save_source_ = 0;
-        store->save();
+        (void)store->save(); // a failure is tried again at the next change and at exit
         return G_SOURCE_REMOVE;
       },
       this);
 }
 
-bool CookieStore::save() {
+Result<void> CookieStore::save() {
   GCharPtr directory(g_path_get_dirname(path_.c_str()));
   if (g_mkdir_with_parents(directory.get(), 0700) != 0) {
-    g_warning("cannot create %s for the cookie file", directory.get());
-    return false;
+    return Error{std::string("cannot create ") + directory.get() +
+                 " for the cookie file: " + g_strerror(errno)};
   }
   std::string contents = serialise(jar_.get());
   GErrorSlot error;
   if (!g_file_set_contents_full(path_.c_str(), contents.data(),
                                 static_cast<gssize>(contents.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0600, error.out())) {
-    g_warning("cannot write the cookie file: %s", error.message().c_str());
-    return false;
+    return Error{"cannot write the cookie file: " + error.message()};
   }
-  return true;
+  return {};
 }
 
 } // namespace orlune::facilities

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "util/gobject_ptr.h"
+#include "util/result.h"
 
 #include <libsoup/soup.h>
 
@@ -27,8 +28,10 @@ public:
   [[nodiscard]] SoupCookieJar *jar() const { return jar_.get(); }
   [[nodiscard]] const std::string &path() const { return path_; }
 
-  // Writes the file now; false (with a warning logged) when it could not be written.
-  bool save();
+  // Writes the file now; the error says why it could not be written. Nothing is logged: the
+  // shell writes nothing to standard error but its start-failure messages, and a failed save
+  // is tried again at the next change and at exit.
+  Result<void> save();
 
 private:
   void load();

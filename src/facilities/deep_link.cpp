@@ -35,7 +35,7 @@ void DeepLinks::handle_arguments(const std::vector<std::string> &arguments) {
 }
 
 void DeepLinks::register_commands(CommandTable &commands) {
-  commands.add("deep_link.get_current", [this](const Invocation & /*call*/, Responder reply) {
+  commands.add("deep_link.get_current", {}, [this](const Invocation & /*call*/, Responder reply) {
     reply.resolve(current_.empty() ? nlohmann::json(nullptr) : nlohmann::json(current_));
   });
 }

@@ -17,15 +17,19 @@ GtkWindow *parent_of(WindowRegistry &windows, const Invocation &call) {
   return window != nullptr ? window->window : nullptr;
 }
 
-GtkMessageType message_type(const Json &args) {
+// The icon of a message box by its `kind`: "info" (also when left out), "warning" or "error".
+std::optional<GtkMessageType> message_type(const Json &args) {
   std::string kind = string_arg(args, "kind").value_or("info");
+  if (kind == "info") {
+    return GTK_MESSAGE_INFO;
+  }
   if (kind == "warning") {
     return GTK_MESSAGE_WARNING;
   }
   if (kind == "error") {
     return GTK_MESSAGE_ERROR;
   }
-  return GTK_MESSAGE_INFO;
+  return std::nullopt;
 }
 
 // What a message box answers for the button the user chose (or for closing it).
@@ -50,10 +54,15 @@ void run_message_box(WindowRegistry &windows, const Invocation &call, Responder 
     reply.reject(missing_arg(call.command, "message"));
     return;
   }
+  auto type = message_type(call.args);
+  if (!type) {
+    reply.reject(invalid_arg(call.command, "kind", R"("info", "warning" or "error")"));
+    return;
+  }
   GtkWindow *parent = parent_of(windows, call);
   GtkWidget *dialog = gtk_message_dialog_new(
-      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      message_type(call.args), GTK_BUTTONS_NONE, "%s", message->c_str());
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), *type,
+      GTK_BUTTONS_NONE, "%s", message->c_str());
   if (auto title = string_arg(call.args, "title")) {
     gtk_window_set_title(GTK_WINDOW(dialog), title->c_str());
   }
@@ -149,24 +158,37 @@ void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder
 } // namespace
 
 void register_dialog_facility(CommandTable &commands, WindowRegistry &windows) {
-  commands.add("dialog.message", [&windows](const Invocation &call, Responder reply) {
-    run_message_box(windows, call, std::move(reply), "Ok", std::nullopt,
-                    [](gint) { return Json(nullptr); });
-  });
+  const ArgSpecs kMessageBoxArgs{{"message", ArgType::String, Presence::Required},
+                                 {"title", ArgType::String},
+                                 {"kind", ArgType::String},
+                                 {"okLabel", ArgType::String},
+                                 {"cancelLabel", ArgType::String}};
+  const ArgSpecs kFileChooserArgs{{"title", ArgType::String},
+                                  {"defaultPath", ArgType::String},
+                                  {"directory", ArgType::Boolean},
+                                  {"multiple", ArgType::Boolean},
+                                  {"filters", ArgType::FileFilters}};
+  commands.add("dialog.message", kMessageBoxArgs,
+               [&windows](const Invocation &call, Responder reply) {
+                 run_message_box(windows, call, std::move(reply), "Ok", std::nullopt,
+                                 [](gint) { return Json(nullptr); });
+               });
   auto question = [&windows](const char *ok, const char *cancel) {
     return [&windows, ok, cancel](const Invocation &call, Responder reply) {
       run_message_box(windows, call, std::move(reply), ok, std::string(cancel),
                       [](gint response) { return Json(response == GTK_RESPONSE_OK); });
     };
   };
-  commands.add("dialog.ask", question("Yes", "No"));
-  commands.add("dialog.confirm", question("Ok", "Cancel"));
-  commands.add("dialog.open", [&windows](const Invocation &call, Responder reply) {
-    run_file_chooser(windows, call, std::move(reply), false);
-  });
-  commands.add("dialog.save", [&windows](const Invocation &call, Responder reply) {
-    run_file_chooser(windows, call, std::move(reply), true);
-  });
+  commands.add("dialog.ask", kMessageBoxArgs, question("Yes", "No"));
+  commands.add("dialog.confirm", kMessageBoxArgs, question("Ok", "Cancel"));
+  commands.add("dialog.open", kFileChooserArgs,
+               [&windows](const Invocation &call, Responder reply) {
+                 run_file_chooser(windows, call, std::move(reply), false);
+               });
+  commands.add("dialog.save", kFileChooserArgs,
+               [&windows](const Invocation &call, Responder reply) {
+                 run_file_chooser(windows, call, std::move(reply), true);
+               });
 }
 
 } // namespace orlune::facilities

@@ -32,27 +32,31 @@ void register_event_facility(CommandTable &commands, EventSink &emitter) {
       reply.resolve(call.args.value("eventId", nlohmann::json(nullptr)));
     }
   };
-  commands.add("event.listen", acknowledge);
-  commands.add("event.unlisten", acknowledge);
-  commands.add("event.emit", [&emitter](const Invocation &call, Responder reply) {
+  const ArgSpec event{"event", ArgType::String, Presence::Required};
+  const ArgSpec event_id{"eventId", ArgType::Count};
+  const ArgSpec payload{"payload", ArgType::Any};
+  commands.add("event.listen", {event, event_id}, acknowledge);
+  commands.add("event.unlisten", {event, event_id}, acknowledge);
+  commands.add("event.emit", {event, payload}, [&emitter](const Invocation &call, Responder reply) {
     if (auto name = event_arg(call, reply)) {
       emitter.emit(*name, call.args.value("payload", nlohmann::json(nullptr)), std::nullopt);
       reply.resolve(nullptr);
     }
   });
-  commands.add("event.emit_to", [&emitter](const Invocation &call, Responder reply) {
-    auto name = event_arg(call, reply);
-    if (!name) {
-      return;
-    }
-    auto target = string_arg(call.args, "target");
-    if (!target) {
-      reply.reject(missing_arg(call.command, "target"));
-      return;
-    }
-    emitter.emit(*name, call.args.value("payload", nlohmann::json(nullptr)), *target);
-    reply.resolve(nullptr);
-  });
+  commands.add("event.emit_to", {event, {"target", ArgType::String, Presence::Required}, payload},
+               [&emitter](const Invocation &call, Responder reply) {
+                 auto name = event_arg(call, reply);
+                 if (!name) {
+                   return;
+                 }
+                 auto target = string_arg(call.args, "target");
+                 if (!target) {
+                   reply.reject(missing_arg(call.command, "target"));
+                   return;
+                 }
+                 emitter.emit(*name, call.args.value("payload", nlohmann::json(nullptr)), *target);
+                 reply.resolve(nullptr);
+               });
 }
 
 } // namespace orlune::facilities

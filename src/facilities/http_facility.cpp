@@ -655,21 +655,30 @@ HttpFacility::~HttpFacility() = default;
 
 void HttpFacility::register_commands(CommandTable &commands) {
   using Handler = void (HttpRequestTable::*)(const Invocation &, Responder);
-  auto add = [&](const char *name, Handler handler) {
-    commands.add(name, [table = std::weak_ptr<HttpRequestTable>(table_),
-                        handler](const Invocation &call, Responder reply) {
-      if (auto live = table.lock()) {
-        ((*live).*handler)(call, std::move(reply));
-      } else {
-        reply.reject("the HTTP facility has shut down");
-      }
-    });
+  auto add = [&](const char *name, ArgSpecs args, Handler handler) {
+    commands.add(name, std::move(args),
+                 [table = std::weak_ptr<HttpRequestTable>(table_), handler](const Invocation &call,
+                                                                            Responder reply) {
+                   if (auto live = table.lock()) {
+                     ((*live).*handler)(call, std::move(reply));
+                   } else {
+                     reply.reject("the HTTP facility has shut down");
+                   }
+                 });
   };
-  add("http.fetch", &HttpRequestTable::fetch);
-  add("http.fetch_send", &HttpRequestTable::send);
-  add("http.fetch_read_body", &HttpRequestTable::read_body);
-  add("http.fetch_cancel", &HttpRequestTable::cancel);
-  add("http.fetch_cancel_body", &HttpRequestTable::cancel_body);
+  add("http.fetch",
+      {{"url", ArgType::String, Presence::Required},
+       {"method", ArgType::String, Presence::Nullable},
+       {"headers", ArgType::HeaderPairs, Presence::Nullable},
+       {"body", ArgType::String, Presence::Nullable},
+       {"connectTimeout", ArgType::Count, Presence::Nullable},
+       {"maxRedirections", ArgType::Count, Presence::Nullable}},
+      &HttpRequestTable::fetch);
+  const ArgSpecs rid{{"rid", ArgType::ResourceId, Presence::Required}};
+  add("http.fetch_send", rid, &HttpRequestTable::send);
+  add("http.fetch_read_body", rid, &HttpRequestTable::read_body);
+  add("http.fetch_cancel", rid, &HttpRequestTable::cancel);
+  add("http.fetch_cancel_body", rid, &HttpRequestTable::cancel_body);
 }
 
 } // namespace orlune::facilities

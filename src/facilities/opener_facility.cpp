@@ -6,6 +6,8 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
+
 namespace orlune::facilities {
 
 namespace {
@@ -56,29 +58,43 @@ void reveal(const std::string &path, Responder reply) {
   launch_uri(parent_uri.get(), std::move(reply));
 }
 
+bool has_control_characters(const std::string &text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+void open_url(const Invocation &call, Responder reply) {
+  auto url = string_arg(call.args, "url");
+  if (!url) {
+    reply.reject(missing_arg(call.command, "url"));
+    return;
+  }
+  // A raw line break would reach the handler's command line as written.
+  if (has_control_characters(*url)) {
+    reply.reject(
+        invalid_arg(call.command, "url", "a URL without control characters (such as CR or LF)"));
+    return;
+  }
+  if (!call.scope.allows(*url) || !g_uri_is_valid(url->c_str(), G_URI_FLAGS_NONE, nullptr)) {
+    reply.reject("Not allowed to open url " + *url);
+    return;
+  }
+  launch_uri(*url, std::move(reply));
+}
+
 } // namespace
 
 void register_opener_facility(CommandTable &commands) {
-  commands.add("opener.open_url", [](const Invocation &call, Responder reply) {
-    auto url = string_arg(call.args, "url");
-    if (!url) {
-      reply.reject(missing_arg(call.command, "url"));
-      return;
-    }
-    if (!call.scope.allows(*url) || !g_uri_is_valid(url->c_str(), G_URI_FLAGS_NONE, nullptr)) {
-      reply.reject("Not allowed to open url " + *url);
-      return;
-    }
-    launch_uri(*url, std::move(reply));
-  });
-  commands.add("opener.reveal_item_in_dir", [](const Invocation &call, Responder reply) {
-    auto path = string_arg(call.args, "path");
-    if (!path) {
-      reply.reject(missing_arg(call.command, "path"));
-      return;
-    }
-    reveal(*path, std::move(reply));
-  });
+  commands.add("opener.open_url", {{"url", ArgType::String, Presence::Required}}, open_url);
+  commands.add("opener.reveal_item_in_dir", {{"path", ArgType::String, Presence::Required}},
+               [](const Invocation &call, Responder reply) {
+                 auto path = string_arg(call.args, "path");
+                 if (!path) {
+                   reply.reject(missing_arg(call.command, "path"));
+                   return;
+                 }
+                 reveal(*path, std::move(reply));
+               });
 }
 
 std::string link_interception_script() {

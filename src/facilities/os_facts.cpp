@@ -52,9 +52,10 @@ nlohmann::json os_facts_object(const OsFacts &facts) {
 
 void register_os_facility(CommandTable &commands, const OsFacts &facts) {
   auto constant = [&commands](const std::string &name, nlohmann::json value) {
-    commands.add(name, [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
-      reply.resolve(value);
-    });
+    commands.add(name, {},
+                 [value = std::move(value)](const Invocation & /*call*/, Responder reply) {
+                   reply.resolve(value);
+                 });
   };
   constant("os.platform", facts.platform);
   constant("os.version", facts.version);

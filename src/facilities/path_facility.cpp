@@ -111,16 +111,18 @@ std::optional<std::string> base_directory(const std::string &name, const std::st
 }
 
 void register_path_facility(CommandTable &commands, const std::string &identifier) {
-  commands.add("path.resolve_directory", [identifier](const Invocation &call, Responder reply) {
-    auto name = string_arg(call.args, "directory");
-    auto base = name ? base_directory(*name, identifier) : std::nullopt;
-    if (!base) {
-      reply.reject("unknown base directory: " + name.value_or("(none)"));
-      return;
-    }
-    auto path = string_arg(call.args, "path").value_or("");
-    reply.resolve(join_paths({*base, path}));
-  });
+  commands.add("path.resolve_directory",
+               {{"directory", ArgType::String, Presence::Required}, {"path", ArgType::String}},
+               [identifier](const Invocation &call, Responder reply) {
+                 auto name = string_arg(call.args, "directory");
+                 auto base = name ? base_directory(*name, identifier) : std::nullopt;
+                 if (!base) {
+                   reply.reject("unknown base directory: " + name.value_or("(none)"));
+                   return;
+                 }
+                 auto path = string_arg(call.args, "path").value_or("");
+                 reply.resolve(join_paths({*base, path}));
+               });
   auto strings = [](const nlohmann::json &args, const char *name) {
     std::vector<std::string> parts;
     auto it = args.find(name);
@@ -133,25 +135,27 @@ void register_path_facility(CommandTable &commands, const std::string &identifie
     }
     return parts;
   };
-  commands.add("path.resolve", [strings](const Invocation &call, Responder reply) {
+  const ArgSpecs paths{{"paths", ArgType::StringList, Presence::Required}};
+  commands.add("path.resolve", paths, [strings](const Invocation &call, Responder reply) {
     GCharPtr cwd(g_get_current_dir());
     auto parts = strings(call.args, "paths");
     parts.insert(parts.begin(), cwd.get());
     reply.resolve(join_paths(parts));
   });
-  commands.add("path.join", [strings](const Invocation &call, Responder reply) {
+  commands.add("path.join", paths, [strings](const Invocation &call, Responder reply) {
     reply.resolve(join_paths(strings(call.args, "paths")));
   });
   auto with_path = [&commands](const std::string &name,
                                std::function<nlohmann::json(const std::string &)> op) {
-    commands.add(name, [op = std::move(op)](const Invocation &call, Responder reply) {
-      auto path = string_arg(call.args, "path");
-      if (!path) {
-        reply.reject(missing_arg(call.command, "path"));
-        return;
-      }
-      reply.resolve(op(*path));
-    });
+    commands.add(name, {{"path", ArgType::String, Presence::Required}},
+                 [op = std::move(op)](const Invocation &call, Responder reply) {
+                   auto path = string_arg(call.args, "path");
+                   if (!path) {
+                     reply.reject(missing_arg(call.command, "path"));
+                     return;
+                   }
+                   reply.resolve(op(*path));
+                 });
   };
   with_path("path.normalize", normalize_path);
   with_path("path.dirname", [](const std::string &path) {

@@ -1,12 +1,97 @@
 #include "store_file.h"
 
+#include "bounded_json.h"
 #include "util/gobject_ptr.h"
 
-#include <glib/gstdio.h>
+#include "util/unique_fd.h"
 
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 namespace orlune::facilities {
+
+namespace {
+
+// Every temporary file of a save of "<dir>/<name>" is "<dir>/.<name>.tmp-" and six characters.
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr size_t kTempRandomLength = 6;
+
+std::string temp_name_prefix(const std::string &path) {
+  GCharPtr base(g_path_get_basename(path.c_str()));
+  return "." + std::string(base.get()) + std::string(kTempInfix);
+}
+
+std::string system_error(const std::string &what, int code) {
+  return what + ": " + g_strerror(code);
+}
+
+Result<void> write_atomically(const std::string &path, const std::string &text) {
+  GCharPtr directory(g_path_get_dirname(path.c_str()));
+  std::string temp = std::string(directory.get()) + "/" + temp_name_prefix(path) +
+                     std::string(kTempRandomLength, 'X');
+  UniqueFd fd(g_mkstemp_full(temp.data(), O_WRONLY | O_CLOEXEC, 0600));
+  if (!fd) {
+    return Error{system_error("cannot create a temporary file beside " + path, errno)};
+  }
+  auto fail = [&temp](const std::string &what) {
+    int code = errno;
+    g_unlink(temp.c_str());
+    return Error{system_error(what, code)};
+  };
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t wrote = ::write(fd.get(), text.data() + written, text.size() - written);
+    if (wrote < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return fail("cannot write " + temp);
+    }
+    written += static_cast<size_t>(wrote);
+  }
+  // On disk before the rename, so a crash leaves the old file or the new one, never a torn one.
+  if (::fsync(fd.get()) != 0) {
+    return fail("cannot flush " + temp);
+  }
+  fd.reset();
+  if (g_rename(temp.c_str(), path.c_str()) != 0) {
+    return fail("cannot replace " + path);
+  }
+  return {};
+}
+
+// Removes what an interrupted save of `path` left beside it. Only names of the exact form this
+// file's saves use are touched; the store's own file and any other file stay.
+void remove_leftover_temporaries(const std::string &path) {
+  GCharPtr directory(g_path_get_dirname(path.c_str()));
+  GDirPtr entries(g_dir_open(directory.get(), 0, nullptr));
+  if (!entries) {
+    return;
+  }
+  std::string prefix = temp_name_prefix(path);
+  std::vector<std::string> leftovers;
+  while (const char *entry = g_dir_read_name(entries.get())) {
+    std::string_view name(entry);
+    if (name.size() == prefix.size() + kTempRandomLength && name.starts_with(prefix) &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                    [](char c) { return g_ascii_isalnum(c) != FALSE; })) {
+      leftovers.emplace_back(name);
+    }
+  }
+  for (const auto &name : leftovers) {
+    GCharPtr leftover(g_build_filename(directory.get(), name.c_str(), nullptr));
+    g_unlink(leftover.get());
+  }
+}
+
+} // namespace
 
 StoreFile::StoreFile(std::string path, std::optional<std::chrono::milliseconds> auto_save,
                      StoreJson defaults)
@@ -25,6 +110,7 @@ StoreFile::~StoreFile() {
 }
 
 Result<void> StoreFile::reload() {
+  remove_leftover_temporaries(path_);
   gchar *raw = nullptr;
   gsize length = 0;
   GErrorSlot error;
@@ -36,8 +122,8 @@ Result<void> StoreFile::reload() {
     return Error{error.message()};
   }
   GCharPtr text(raw);
-  auto parsed = StoreJson::parse(text.get(), text.get() + length, nullptr, false);
-  if (!parsed.is_object()) {
+  auto parsed = parse_bounded_json<StoreJson>(std::string_view(text.get(), length));
+  if (!parsed || !parsed.value().is_object()) {
     std::string aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
     if (g_rename(path_.c_str(), aside.c_str()) != 0) {
       return Error{"the store file " + path_ +
@@ -46,7 +132,7 @@ Result<void> StoreFile::reload() {
     entries_ = defaults_;
     return {};
   }
-  entries_ = std::move(parsed);
+  entries_ = std::move(parsed).value();
   return {};
 }
 
@@ -57,12 +143,7 @@ Result<void> StoreFile::save() {
     return Error{std::string("cannot create ") + directory.get() + ": " + g_strerror(errno)};
   }
   std::string text = entries_.dump(2, ' ', false, StoreJson::error_handler_t::replace);
-  GErrorSlot error;
-  if (g_file_set_contents_full(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()),
-                               G_FILE_SET_CONTENTS_CONSISTENT, 0600, error.out()) == FALSE) {
-    return Error{error.message()};
-  }
-  return {};
+  return write_atomically(path_, text);
 }
 
 std::optional<StoreJson> StoreFile::get(const std::string &key) const {
@@ -119,12 +200,32 @@ void StoreFile::cancel_timer() {
   }
 }
 
-std::string resolve_store_path(const std::string &name, const std::string &app_data_dir) {
-  if (g_path_is_absolute(name.c_str())) {
-    return name;
+Result<std::string> resolve_store_path(const std::string &name, const std::string &app_data_dir) {
+  if (name.find('\0') != std::string::npos) {
+    return Error{"a name with a NUL character"};
   }
-  GCharPtr joined(g_build_filename(app_data_dir.c_str(), name.c_str(), nullptr));
-  return joined.get();
+  if (g_path_is_absolute(name.c_str()) != FALSE) {
+    return Error{"an absolute path"};
+  }
+  // One spelling per file ("./a//b" is "a/b"), so each file has one open store.
+  std::string path = app_data_dir;
+  bool named = false;
+  for (size_t start = 0; start <= name.size();) {
+    size_t end = std::min(name.find('/', start), name.size());
+    std::string_view segment = std::string_view(name).substr(start, end - start);
+    if (segment == "..") {
+      return Error{"a path with a \"..\" segment"};
+    }
+    if (!segment.empty() && segment != ".") {
+      path.append("/").append(segment);
+      named = true;
+    }
+    start = end + 1;
+  }
+  if (!named) {
+    return Error{"an empty name"};
+  }
+  return path;
 }
 
 } // namespace orlune::facilities

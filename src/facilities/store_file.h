@@ -25,10 +25,14 @@ public:
   StoreFile &operator=(StoreFile &&) = delete;
   ~StoreFile(); // a pending automatic save is written now
 
-  // Reads the file. A missing file is an empty store; a file that is not a JSON object is
-  // moved aside (to "<path>.corrupt-<unix time>") so the next save cannot destroy it.
+  // Reads the file, after removing the temporary files of saves that never finished. A missing
+  // file is an empty store; a file that is not a JSON object (or nests deeper than
+  // kMaxJsonDepth) is moved aside (to "<path>.corrupt-<unix time>") so the next save cannot
+  // destroy it.
   Result<void> reload();
-  // Writes the file atomically (temporary file + rename), owner-only.
+  // Writes the file atomically, owner-only: into a temporary file beside it
+  // (".<name>.tmp-XXXXXX"), flushed to disk, then renamed over it. Temporary files that a
+  // killed process left behind are removed by the next reload().
   Result<void> save();
 
   [[nodiscard]] const std::string &path() const { return path_; }
@@ -52,7 +56,9 @@ private:
   guint timer_ = 0;
 };
 
-// "name" -> "<data dir>/com.velcor.orlune/name"; absolute paths stay as they are.
-std::string resolve_store_path(const std::string &name, const std::string &app_data_dir);
+// "name" -> "<app data dir>/name". A store path is a name inside the app data folder
+// (subfolders allowed): an empty name, an absolute path, a ".." segment or a NUL character is
+// refused, and the error says which ("an absolute path", ...).
+Result<std::string> resolve_store_path(const std::string &name, const std::string &app_data_dir);
 
 } // namespace orlune::facilities

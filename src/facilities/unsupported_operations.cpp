@@ -13,7 +13,7 @@ void register_unsupported_operations(CommandTable &commands) {
       continue;
     }
     for (auto command : set.commands) {
-      commands.add(std::string(command), unsupported);
+      commands.add(std::string(command), {}, unsupported);
     }
   }
 }

@@ -5,7 +5,7 @@
 namespace orlune::facilities {
 
 void register_webview_facility(CommandTable &commands, WindowRegistry &windows) {
-  commands.add("webview.get_all_webviews", [&windows](const Invocation &, Responder reply) {
+  commands.add("webview.get_all_webviews", {}, [&windows](const Invocation &, Responder reply) {
     auto views = nlohmann::json::array();
     for (const auto &label : windows.labels()) {
       views.push_back({{"label", label}, {"windowLabel", label}});
@@ -14,14 +14,16 @@ void register_webview_facility(CommandTable &commands, WindowRegistry &windows) 
   });
   auto with_view = [&commands, &windows](const std::string &name,
                                          std::function<nlohmann::json(const ShellWindow &)> op) {
-    commands.add(name, [&windows, op = std::move(op)](const Invocation &call, Responder reply) {
-      const ShellWindow *w = windows.find(string_arg(call.args, "label").value_or(call.label));
-      if (w == nullptr) {
-        reply.reject("webview not found");
-        return;
-      }
-      reply.resolve(op(*w));
-    });
+    commands.add(name, {{"label", ArgType::String}},
+                 [&windows, op = std::move(op)](const Invocation &call, Responder reply) {
+                   const ShellWindow *w =
+                       windows.find(string_arg(call.args, "label").value_or(call.label));
+                   if (w == nullptr) {
+                     reply.reject("webview not found");
+                     return;
+                   }
+                   reply.resolve(op(*w));
+                 });
   };
   with_view("webview.webview_position", [](const ShellWindow &w) {
     GtkAllocation area{};
@@ -36,7 +38,7 @@ void register_webview_facility(CommandTable &commands, WindowRegistry &windows) 
     return nlohmann::json{{"width", area.width * scale}, {"height", area.height * scale}};
   });
   commands.add(
-      "webview.internal_toggle_devtools", [&windows](const Invocation &call, Responder reply) {
+      "webview.internal_toggle_devtools", {}, [&windows](const Invocation &call, Responder reply) {
         const ShellWindow *w = windows.find(call.label);
         WebKitSettings *settings = w != nullptr ? webkit_web_view_get_settings(w->view) : nullptr;
         if (settings == nullptr || webkit_settings_get_enable_developer_extras(settings) == FALSE) {

@@ -14,6 +14,12 @@ using Json = nlohmann::json;
 using WindowQuery = std::function<Json(const ShellWindow &)>;
 using WindowAction = std::function<void(const ShellWindow &)>;
 
+// The longest side a window may be given, in logical pixels (X11 sizes are 16-bit signed).
+constexpr double kMaxWindowLength = 32767;
+
+// Another window than the caller's, by label; without it, the caller's own.
+constexpr ArgSpec kLabel{"label", ArgType::String};
+
 GdkWindowState window_state(const ShellWindow &w) {
   GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
   return gdk != nullptr ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
@@ -60,7 +66,8 @@ std::optional<std::pair<int, int>> logical_size(const Json &args, int scale) {
     width /= scale;
     height /= scale;
   }
-  if (width < 1 || height < 1) {
+  auto fits_screen = [](double length) { return length >= 1 && length <= kMaxWindowLength; };
+  if (!fits_screen(width) || !fits_screen(height)) {
     return std::nullopt;
   }
   return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
@@ -84,28 +91,31 @@ void register_window_facility(CommandTable &commands, WindowRegistry &windows) {
     return windows.find(label);
   };
   auto query = [&commands, target](const std::string &name, WindowQuery read) {
-    commands.add(name, [target, read = std::move(read)](const Invocation &call, Responder reply) {
-      if (const ShellWindow *w = target(call)) {
-        reply.resolve(read(*w));
-      } else {
-        reply.reject("window not found");
-      }
-    });
+    commands.add(name, {kLabel},
+                 [target, read = std::move(read)](const Invocation &call, Responder reply) {
+                   if (const ShellWindow *w = target(call)) {
+                     reply.resolve(read(*w));
+                   } else {
+                     reply.reject("window not found");
+                   }
+                 });
   };
   auto action = [&commands, target](const std::string &name, WindowAction act) {
-    commands.add(name, [target, act = std::move(act)](const Invocation &call, Responder reply) {
-      if (const ShellWindow *w = target(call)) {
-        act(*w);
-        reply.resolve(nullptr);
-      } else {
-        reply.reject("window not found");
-      }
-    });
+    commands.add(name, {kLabel},
+                 [target, act = std::move(act)](const Invocation &call, Responder reply) {
+                   if (const ShellWindow *w = target(call)) {
+                     act(*w);
+                     reply.resolve(nullptr);
+                   } else {
+                     reply.reject("window not found");
+                   }
+                 });
   };
 
-  commands.add("window.get_all_windows", [&windows](const Invocation & /*call*/, Responder reply) {
-    reply.resolve(windows.labels());
-  });
+  commands.add("window.get_all_windows", {},
+               [&windows](const Invocation & /*call*/, Responder reply) {
+                 reply.resolve(windows.labels());
+               });
   query("window.is_visible",
         [](const ShellWindow &w) { return gtk_widget_get_visible(GTK_WIDGET(w.window)) != FALSE; });
   query("window.is_maximized", [](const ShellWindow &w) { return is_maximized(w); });
@@ -212,51 +222,58 @@ void register_window_facility(CommandTable &commands, WindowRegistry &windows) {
     int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
     return Json{{"x", x * scale}, {"y", y * scale}};
   });
-  commands.add("window.monitor_from_point", [](const Invocation &call, Responder reply) {
-    auto x = call.args.value("x", 0.0);
-    auto y = call.args.value("y", 0.0);
-    GdkDisplay *display = gdk_display_get_default();
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-      GdkMonitor *monitor = gdk_display_get_monitor(display, i);
-      GdkRectangle area{};
-      gdk_monitor_get_geometry(monitor, &area);
-      int scale = gdk_monitor_get_scale_factor(monitor);
-      if (x >= area.x * scale && x < (area.x + area.width) * scale && y >= area.y * scale &&
-          y < (area.y + area.height) * scale) {
-        reply.resolve(monitor_json(monitor));
-        return;
-      }
-    }
-    reply.resolve(nullptr);
-  });
+  commands.add(
+      "window.monitor_from_point",
+      {{"x", ArgType::Number, Presence::Required}, {"y", ArgType::Number, Presence::Required}},
+      [](const Invocation &call, Responder reply) {
+        auto x = call.args.value("x", 0.0);
+        auto y = call.args.value("y", 0.0);
+        GdkDisplay *display = gdk_display_get_default();
+        for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+          GdkMonitor *monitor = gdk_display_get_monitor(display, i);
+          GdkRectangle area{};
+          gdk_monitor_get_geometry(monitor, &area);
+          int scale = gdk_monitor_get_scale_factor(monitor);
+          if (x >= area.x * scale && x < (area.x + area.width) * scale && y >= area.y * scale &&
+              y < (area.y + area.height) * scale) {
+            reply.resolve(monitor_json(monitor));
+            return;
+          }
+        }
+        reply.resolve(nullptr);
+      });
 
-  commands.add("window.set_size", [target](const Invocation &call, Responder reply) {
-    const ShellWindow *w = target(call);
-    if (w == nullptr) {
-      reply.reject("window not found");
-      return;
-    }
-    auto size = logical_size(call.args, gtk_widget_get_scale_factor(GTK_WIDGET(w->window)));
-    if (!size) {
-      reply.reject("invalid args `value` for command `window.set_size`: expected a size");
-      return;
-    }
-    gtk_window_resize(w->window, size->first, size->second);
-    reply.resolve(nullptr);
-  });
-  commands.add("window.set_fullscreen", [target](const Invocation &call, Responder reply) {
-    const ShellWindow *w = target(call);
-    if (w == nullptr) {
-      reply.reject("window not found");
-      return;
-    }
-    if (call.args.value("value", false)) {
-      gtk_window_fullscreen(w->window);
-    } else {
-      gtk_window_unfullscreen(w->window);
-    }
-    reply.resolve(nullptr);
-  });
+  commands.add("window.set_size", {kLabel, {"value", ArgType::WindowSize, Presence::Required}},
+               [target](const Invocation &call, Responder reply) {
+                 const ShellWindow *w = target(call);
+                 if (w == nullptr) {
+                   reply.reject("window not found");
+                   return;
+                 }
+                 auto size =
+                     logical_size(call.args, gtk_widget_get_scale_factor(GTK_WIDGET(w->window)));
+                 if (!size) {
+                   reply.reject(invalid_arg(call.command, "value",
+                                            "a size from 1 × 1 to 32767 × 32767 logical pixels"));
+                   return;
+                 }
+                 gtk_window_resize(w->window, size->first, size->second);
+                 reply.resolve(nullptr);
+               });
+  commands.add("window.set_fullscreen", {kLabel, {"value", ArgType::Boolean, Presence::Required}},
+               [target](const Invocation &call, Responder reply) {
+                 const ShellWindow *w = target(call);
+                 if (w == nullptr) {
+                   reply.reject("window not found");
+                   return;
+                 }
+                 if (call.args.value("value", false)) {
+                   gtk_window_fullscreen(w->window);
+                 } else {
+                   gtk_window_unfullscreen(w->window);
+                 }
+                 reply.resolve(nullptr);
+               });
   action("window.start_dragging", [](const ShellWindow &w) {
     GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(w.window));
     GdkDevice *pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));

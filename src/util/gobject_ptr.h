@@ -37,6 +37,7 @@ template <> struct GDeleter<GError> : GFreeWith<g_error_free> {};
 template <> struct GDeleter<GBytes> : GFreeWith<g_bytes_unref> {};
 template <> struct GDeleter<GVariant> : GFreeWith<g_variant_unref> {};
 template <> struct GDeleter<GUri> : GFreeWith<g_uri_unref> {};
+template <> struct GDeleter<GDir> : GFreeWith<g_dir_close> {};
 
 template <typename T> using GUniquePtr = std::unique_ptr<T, GDeleter<T>>;
 
@@ -45,6 +46,7 @@ using GErrorPtr = GUniquePtr<GError>;
 using GBytesPtr = GUniquePtr<GBytes>;
 using GVariantPtr = GUniquePtr<GVariant>;
 using GUriPtr = GUniquePtr<GUri>;
+using GDirPtr = GUniquePtr<GDir>;
 
 // Collects a GError out-parameter: `GErrorSlot err; call(..., err.out()); if (err) ...`.
 class GErrorSlot {

@@ -7,12 +7,14 @@
 #include "shell_harness.h"
 #include "util/gobject_ptr.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -499,6 +501,15 @@ TEST_F(HttpFacilityTest, ConnectTimeoutEndsAConnectionThatNeverCompletes) {
   EXPECT_EQ(answer, (json{{"ok", false}, {"value", "connection timed out after 300 ms"}}));
 }
 
+TEST_F(HttpFacilityTest, TheSchemeIsJudgedWhateverItsCase) {
+  std::string url = server_.url("/echo");
+  ASSERT_TRUE(url.starts_with("http://"));
+  auto answer = fetch({{"url", "HTTP://" + url.substr(7)}});
+  EXPECT_EQ(answer["ok"], true) << answer;
+  EXPECT_EQ(failure("http.fetch", {{"url", "FILE:///etc/passwd"}}),
+            "url not allowed on the configured scope: FILE:///etc/passwd");
+}
+
 class CookieFile : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -559,6 +570,46 @@ TEST_F(CookieFile, WrittenAtomicallyForTheOwnerOnlyAndReadBack) {
   EXPECT_TRUE(soup_cookie_get_secure(cookie));
   EXPECT_EQ(soup_cookie_get_same_site_policy(cookie), SOUP_SAME_SITE_POLICY_STRICT);
   g_slist_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+}
+
+// Saving where nothing can be written fails quietly: the error comes back as a value and
+// nothing reaches standard error, at the save itself or at exit.
+TEST_F(CookieFile, AFailedSaveWritesNothingToStandardError) {
+  std::string blocker = root_ + "/cache/blocker";
+  std::string inside_a_file = blocker + "/app/.cookies";
+  std::string a_directory = root_ + "/cache/app/.cookies-dir";
+  g_mkdir_with_parents(root_.c_str(), 0700);
+  g_mkdir_with_parents((root_ + "/cache").c_str(), 0700);
+  ASSERT_TRUE(g_file_set_contents(blocker.c_str(), "", 0, nullptr));
+  g_mkdir_with_parents(a_directory.c_str(), 0700);
+
+  std::string captured = root_ + "/stderr.txt";
+  fflush(stderr);
+  int saved_stderr = dup(STDERR_FILENO);
+  int capture = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(capture, 0);
+  dup2(capture, STDERR_FILENO);
+  close(capture);
+  std::vector<std::string> errors;
+  for (const auto &path : {inside_a_file, a_directory}) {
+    orlune::facilities::CookieStore store(path);
+    auto *uri = g_uri_parse("https://api.example.com/", G_URI_FLAGS_NONE, nullptr);
+    soup_cookie_jar_set_cookie(store.jar(), uri, "kept=1; Max-Age=600");
+    g_uri_unref(uri);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    auto saved = store.save();
+    errors.push_back(saved ? std::string("saved") : saved.error());
+  }
+  fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+
+  EXPECT_TRUE(errors[0].starts_with("cannot create " + blocker + "/app for the cookie file: "))
+      << errors[0];
+  EXPECT_TRUE(errors[1].starts_with("cannot write the cookie file: ")) << errors[1];
+  std::ifstream written(captured);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "");
 }
 
 TEST_F(CookieFile, CorruptOrMissingFileMeansAnEmptyJar) {

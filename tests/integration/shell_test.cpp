@@ -3,6 +3,7 @@
 #include "app/generated_context.h"
 #include "app/setup_step.h"
 #include "app/shell_core.h"
+#include "facilities/args.h"
 #include "facilities/single_instance.h"
 #include "shell_harness.h"
 #include "util/gobject_ptr.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -25,6 +28,12 @@ using orlune::testing::spin_for;
 using orlune::testing::spin_until;
 
 namespace {
+
+// Makes `path` a sparse file of `size` bytes.
+int truncate_to(const std::string &path, std::uint64_t size) {
+  std::ofstream(path).close();
+  return truncate(path.c_str(), static_cast<off_t>(size));
+}
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -54,8 +63,8 @@ protected:
   }
 
   // Runs `body` in the main page; the answer is {"ok": bool, "value": ...}.
-  json page(const std::string &body) {
-    auto result = run_async_script(main_view(), body);
+  json page(const std::string &body, std::chrono::milliseconds timeout = 10s) {
+    auto result = run_async_script(main_view(), body, timeout);
     EXPECT_TRUE(result.ok) << result.value;
     return result.ok ? json::parse(result.value) : json{{"ok", false}, {"value", result.value}};
   }
@@ -110,6 +119,30 @@ TEST_F(ShellTest, BridgeChecksPermissionsInTheRealPage) {
             (json{{"ok", false}, {"value", "Command app_ready not allowed by ACL"}}));
 }
 
+// Only the top frame of an own page reaches the shell. A frame inside the page, even one
+// showing the shell's own pages, gets no bridge, and no page world holds the message handler.
+TEST_F(ShellTest, OnlyTheTopFrameReachesTheShell) {
+  auto answer = page(R"(
+    const frame = document.createElement('iframe');
+    frame.src = '/chat.html';
+    const loaded = new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
+    document.body.append(frame);
+    await loaded;
+    const handler = (w) => typeof (w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.orlune);
+    return {
+      frameBridge: typeof frame.contentWindow.__ORLUNE__,
+      frameHandler: handler(frame.contentWindow),
+      pageHandler: handler(window),
+      page: await window.__ORLUNE__.invoke('app.name'),
+    };)");
+  EXPECT_EQ(answer, (json{{"ok", true},
+                          {"value",
+                           {{"frameBridge", "undefined"},
+                            {"frameHandler", "undefined"},
+                            {"pageHandler", "undefined"},
+                            {"page", "Orlune"}}}}));
+}
+
 TEST_F(ShellTest, EventsAndDeepLinksReachThePage) {
   auto subscribed = page(R"(
     window.seen = [];
@@ -148,8 +181,246 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
   EXPECT_EQ(call(dir), (json{{"ok", false}, {"value", "Is a directory"}}));
   EXPECT_EQ(call(dir + "/orlune-no-such-file"),
             (json{{"ok", false}, {"value", "No such file or directory"}}));
+
+  // What is not a plain file is refused without reading: an endless device, a FIFO that no
+  // one writes to (opening it would wait for a writer), a file past the size limit.
+  std::string fifo = dir + "/orlune-fifo";
+  g_remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string big = dir + "/orlune-too-big";
+  ASSERT_EQ(truncate_to(big, orlune::app::kMaxReadFileBytes + 1), 0);
+  const std::pair<std::string, std::string> refused[] = {
+      {"/dev/zero", "Not a regular file: a character device"},
+      {fifo, "Not a regular file: a FIFO"},
+      {big, "File too large: 104857601 bytes, more than the limit of 104857600 bytes"},
+  };
+  for (const auto &[path, message] : refused) {
+    EXPECT_EQ(call(path), (json{{"ok", false}, {"value", message}})) << path;
+  }
+  g_remove(fifo.c_str());
+  g_remove(big.c_str());
+  std::string small = dir + "/orlune-small-file";
+  std::ofstream(small) << "hello";
+  EXPECT_EQ(call(small), (json{{"ok", true}, {"value", "aGVsbG8="}}));
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('haptic_feedback', {ignored: 1});"),
             (json{{"ok", true}, {"value", nullptr}}));
+}
+
+// A value nested 100,000 deep, in any message, is refused at the door with a clear answer;
+// the shell stays up, stores nothing and keeps answering. The page's own JSON.stringify may
+// give up on such a value first, so the messages go to the shell as text, the way the page's
+// bridge hands them over.
+TEST_F(ShellTest, DeeplyNestedMessagesAreRefused) {
+  const std::string refused = "malformed invocation: JSON nested deeper than 128 levels";
+  const std::string helpers = R"(
+    const invoke = window.__ORLUNE__.invoke;
+    const deep = '['.repeat(100000) + '0' + ']'.repeat(100000);
+    const send = (text) => new Promise((resolve) => {
+      const id = 900000 + Math.floor(Math.random() * 99999);
+      const settle = (event) => {
+        if (!event.detail.startsWith(id + ':')) return;
+        document.removeEventListener('orlune-bridge:reply', settle);
+        resolve(JSON.parse(event.detail.slice(String(id).length + 1)));
+      };
+      document.addEventListener('orlune-bridge:reply', settle);
+      document.dispatchEvent(new CustomEvent('orlune-bridge:request', { detail: id + ':' + text }));
+    });)";
+  auto answers = page(helpers + R"(
+    const rid = await invoke('store.load', {path: 'deep.json'});
+    return [
+      await send('{"cmd":"event.emit","args":{"event":"x","payload":' + deep + '}}'),
+      await send('{"cmd":"store.set","args":{"rid":' + rid + ',"key":"k","value":' + deep + '}}'),
+      await send('{"cmd":"app.name","args":' + deep + '}'),
+      await send(deep),
+      await invoke('store.keys', {rid}),
+    ];)");
+  json rejection = {{"ok", false}, {"error", refused}};
+  EXPECT_EQ(
+      answers,
+      (json{{"ok", true}, {"value", {rejection, rejection, rejection, rejection, json::array()}}}));
+
+  // Ordinary nesting still goes through.
+  auto stored = page(helpers + R"(
+    const rid = await invoke('store.load', {path: 'deep.json'});
+    const value = {a: [[[{b: [1, 2, {c: null}]}]]]};
+    await invoke('store.set', {rid, key: 'shallow', value});
+    return await invoke('store.get', {rid, key: 'shallow'});)");
+  EXPECT_EQ(stored["value"], json::parse(R"({"a":[[[{"b":[1,2,{"c":null}]}]]]})"));
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('app.name');")["value"], "Orlune");
+}
+
+// Store paths name files inside the app data folder; a path leading out of it is refused and
+// the file it points at is neither read nor set aside.
+TEST_F(ShellTest, StorePathsStayInsideTheDataFolder) {
+  std::string victim = std::string(g_get_user_data_dir()) + "/victim.txt";
+  std::ofstream(victim) << "not json";
+  const std::string expected =
+      "invalid args `path` for command `store.load`: expected a file name inside the app data "
+      "folder, not ";
+  const std::pair<std::string, std::string> refused[] = {
+      {"../victim.txt", "a path with a \"..\" segment"},
+      {"sub/../../../victim.txt", "a path with a \"..\" segment"},
+      {victim, "an absolute path"},
+      {"", "an empty name"},
+  };
+  for (const auto &[path, reason] : refused) {
+    EXPECT_EQ(page("return await window.__ORLUNE__.invoke('store.load', {path: " +
+                   json(path).dump() + "});"),
+              (json{{"ok", false}, {"value", expected + reason}}))
+        << path;
+  }
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store.get_store', {path: '../victim.txt'});"),
+      (json{{"ok", false},
+            {"value", "invalid args `path` for command `store.get_store`: expected a file "
+                      "name inside the app data folder, not a path with a \"..\" segment"}}));
+  std::ifstream still(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "not json");
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store.load', {path: 'sub/inside.json'}) > 0;")
+          ["value"],
+      true);
+}
+
+// Values that are not of `type`. Null is among them unless the argument may be null.
+std::vector<json> wrong_values(const orlune::facilities::ArgSpec &spec) {
+  using orlune::facilities::ArgType;
+  std::vector<json> values;
+  switch (spec.type) {
+  case ArgType::String:
+    values = {5, 0, true, json::array(), json::array({"main"}), json::object(), 1.5};
+    break;
+  case ArgType::Boolean:
+    values = {"true", 0, 1, json::array(), json::object()};
+    break;
+  case ArgType::Number:
+    values = {"abc", "1", true, json::array(), json::object()};
+    break;
+  case ArgType::Count:
+    values = {-1, 1.5, "1", true, json::array(), json::object()};
+    break;
+  case ArgType::ResourceId:
+    values = {0, -1, 1.5, "1", true, json::array(), json::object()};
+    break;
+  case ArgType::Object:
+    values = {5, "x", true, json::array()};
+    break;
+  case ArgType::StringList:
+    values = {"a", 5, json::array({1}), json::array({"a", nullptr}), json::object()};
+    break;
+  case ArgType::BooleanOrCount:
+    values = {-1, 1.5, "true", json::array(), json::object()};
+    break;
+  case ArgType::HeaderPairs:
+    values = {"x", json::array({json::array({"a"})}), json::array({json::array({"a", 1})}),
+              json::array({json::object()}), json::object()};
+    break;
+  case ArgType::FileFilters:
+    values = {"x", json::array({5}), json::array({{{"extensions", "png"}}}),
+              json::array({{{"name", 5}, {"extensions", json::array()}}}), json::object()};
+    break;
+  case ArgType::WindowSize:
+    values = {5,
+              "800x600",
+              json::array({800, 600}),
+              json::object(),
+              {{"width", "800"}, {"height", 600}},
+              {{"width", 800}},
+              {{"Logical", 5}},
+              {{"type", "Huge"}, {"width", 800}, {"height", 600}}};
+    break;
+  case ArgType::Any:
+    return {};
+  }
+  if (spec.presence != orlune::facilities::Presence::Nullable) {
+    values.emplace_back(nullptr);
+  }
+  return values;
+}
+
+// Every argument of every command, given a value of the wrong type, is answered with a
+// rejection naming that argument, and nothing acts: both windows stay as they were.
+TEST_F(ShellTest, EveryWrongArgumentTypeIsAnsweredByName) {
+  json cases = json::array();
+  json expected = json::array();
+  const auto &router = core_->router();
+  for (const auto &command : router.names()) {
+    for (const auto &spec : router.find(command)->args) {
+      for (const auto &value : wrong_values(spec)) {
+        cases.push_back({command, {{std::string(spec.name), value}}});
+        expected.push_back("invalid args `" + std::string(spec.name) + "` for command `" + command +
+                           "`: expected");
+      }
+    }
+  }
+  ASSERT_GT(cases.size(), 300U);
+  auto state = [&] {
+    json windows = json::object();
+    for (const auto &label : core_->windows().labels()) {
+      auto *window = core_->windows().find(label)->window;
+      GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(window));
+      int width = 0;
+      int height = 0;
+      gtk_window_get_size(window, &width, &height);
+      windows[label] = {gtk_widget_get_visible(GTK_WIDGET(window)) != FALSE,
+                        gdk != nullptr ? static_cast<int>(gdk_window_get_state(gdk)) : -1, width,
+                        height};
+    }
+    return windows;
+  };
+  auto before = state();
+  ASSERT_EQ(before.size(), 2U);
+
+  auto answers = page("const answers = [];"
+                      "for (const [command, args] of " +
+                          cases.dump() +
+                          ") {"
+                          "  answers.push(await window.__ORLUNE__.invoke(command, args)"
+                          "    .then((value) => ({ok: true, value}), (error) => error.message));"
+                          "}"
+                          "return answers;",
+                      60s);
+  ASSERT_EQ(answers["ok"], true) << answers;
+  ASSERT_EQ(answers["value"].size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const json &answer = answers["value"][i];
+    ASSERT_TRUE(answer.is_string()) << cases[i] << " answered " << answer;
+    EXPECT_TRUE(answer.get<std::string>().starts_with(expected[i].get<std::string>()) &&
+                answer.get<std::string>().find(", got ") != std::string::npos)
+        << cases[i] << " answered " << answer;
+  }
+  spin_for(300ms); // a window change would have been posted to the loop
+  EXPECT_EQ(state(), before);
+
+  // Arguments that are not an object, and values of the right type that make no sense.
+  const std::pair<std::string, std::string> more[] = {
+      {"invoke('window.close', 5)",
+       "invalid args for command `window.close`: expected an object of named arguments, got a "
+       "number"},
+      {"invoke('app_ready', ['main'])",
+       "invalid args for command `app_ready`: expected an object of named arguments, got an "
+       "array"},
+      {"invoke('window.close', {label: 'nobody'})", "window not found"},
+      {"invoke('webview.webview_size', {label: ''})", "webview not found"},
+      {"invoke('window.set_size', {value: {width: 0, height: 600}})",
+       "invalid args `value` for command `window.set_size`: expected a size from 1 × 1 to 32767 × "
+       "32767 logical pixels"},
+      {"invoke('window.set_size', {value: {width: 1e300, height: 600}})",
+       "invalid args `value` for command `window.set_size`: expected a size from 1 × 1 to 32767 × "
+       "32767 logical pixels"},
+      {"invoke('dialog.message', {message: 'x', kind: 'bogus'})",
+       "invalid args `kind` for command `dialog.message`: expected \"info\", \"warning\" or "
+       "\"error\""},
+      {"invoke('greet', {})", "invalid args `name` for command `greet`: expected a string, got "
+                              "nothing"},
+  };
+  for (const auto &[call, message] : more) {
+    EXPECT_EQ(page("const invoke = window.__ORLUNE__.invoke; return await " + call + ";"),
+              (json{{"ok", false}, {"value", message}}))
+        << call;
+  }
+  spin_for(300ms);
+  EXPECT_EQ(state(), before);
 }
 
 // Dropping a file on the window asks the view to navigate to it; the client must stay.

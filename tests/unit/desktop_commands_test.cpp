@@ -4,6 +4,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,23 @@ TEST(ReadFileBase64, FailuresCarryTheSystemErrorText) {
   auto directory = orlune::app::read_file_base64(dir.path());
   ASSERT_FALSE(directory);
   EXPECT_EQ(directory.error(), "Is a directory");
+}
+
+TEST(ReadFileBase64, OnlyRegularFilesUpToTheLimit) {
+  TempDir dir;
+  std::string big = dir.file("big", "");
+  ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(orlune::app::kMaxReadFileBytes + 1)), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "Not a regular file: a character device"},
+      {"/dev/null", "Not a regular file: a character device"},
+      {big, "File too large: 104857601 bytes, more than the limit of 104857600 bytes"},
+      {std::string("/etc/hostname\0/dev/zero", 24), "Invalid path: it contains a NUL character"},
+  };
+  for (const auto &[path, message] : cases) {
+    auto read = orlune::app::read_file_base64(path);
+    ASSERT_FALSE(read) << path;
+    EXPECT_EQ(read.error(), message) << path;
+  }
 }
 
 TEST(DesktopCommands, GreetingNamesThePerson) {

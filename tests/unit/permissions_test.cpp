@@ -76,6 +76,35 @@ TEST(Permissions, ScopesComeWithTheirFacility) {
   EXPECT_TRUE(acl().check("app_ready", "main", true)->empty());
 }
 
+// Scopes judge the parsed URL: a scheme (or host) in capitals is the same URL.
+TEST(Permissions, ScopesCompareNormalisedUrls) {
+  auto http = acl().check("http.fetch", "main", true);
+  auto opener = acl().check("opener.open_url", "main", true);
+  ASSERT_TRUE(http && opener);
+  const std::pair<const char *, bool> opened[] = {
+      {"HTTPS://example.com/", true}, {"Https://Example.COM:443/Path?Q=A#F", true},
+      {"HTTP://example.com", true},   {"MAILTO:someone@example.com", true},
+      {"TEL:+4912345", true},         {"FILE:///etc/passwd", false},
+      {"JavaScript:alert(1)", false}, {"https:no-authority", false},
+      {"not a url", false},           {"", false},
+  };
+  for (const auto &[url, allowed] : opened) {
+    EXPECT_EQ(opener->allows(url), allowed) << url;
+  }
+  EXPECT_TRUE(http->allows("HTTPS://127.0.0.1:8443/u-api"));
+  EXPECT_FALSE(http->allows("FTP://example.com/"));
+
+  const std::pair<const char *, const char *> normal[] = {
+      {"HTTPS://Example.COM", "https://example.com/"},
+      {"https://example.com:443/a%2Fb?x=%20", "https://example.com/a%2Fb?x=%20"},
+      {"HTTP://[::1]:8080/p", "http://[::1]:8080/p"},
+      {"mailto:Someone@Example.com", "mailto:Someone@Example.com"},
+  };
+  for (const auto &[url, expected] : normal) {
+    EXPECT_EQ(orlune::facilities::normalised_url(url), std::optional<std::string>(expected)) << url;
+  }
+}
+
 TEST(Permissions, UnknownPermissionFailsResolution) {
   std::vector<orlune::config::Capability> caps = {
       {.identifier = "x", .windows = {"main"}, .local_pages_only = true, .permissions = {"nope"}}};
@@ -87,11 +116,11 @@ TEST(Permissions, UnknownPermissionFailsResolution) {
 TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
   CommandRouter router(acl());
   int runs = 0;
-  router.add("app_ready", [&](const Invocation &, Responder reply) {
+  router.add("app_ready", {}, [&](const Invocation &, Responder reply) {
     ++runs;
     reply.resolve(nullptr);
   });
-  router.add("window.show", [&](const Invocation &, Responder reply) {
+  router.add("window.show", {}, [&](const Invocation &, Responder reply) {
     ++runs;
     reply.resolve(nullptr);
   });
@@ -120,7 +149,7 @@ TEST(CommandRouter, RejectsWithTheAclMessageBeforeRunning) {
 
 TEST(CommandRouter, UnansweredCallIsRejectedNotLeftHanging) {
   CommandRouter router(acl());
-  router.add("greet", [](const Invocation &, Responder) {});
+  router.add("greet", {}, [](const Invocation &, Responder) {});
   auto answer = dispatch(router, "greet", "main");
   EXPECT_TRUE(answer.answered);
   EXPECT_FALSE(answer.ok);

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+using orlune::facilities::resolve_store_path;
 using orlune::facilities::StoreFile;
 using orlune::facilities::StoreJson;
 using namespace std::chrono_literals;
@@ -83,10 +86,13 @@ TEST_F(StoreFileTest, PendingSaveIsWrittenWhenTheStoreCloses) {
 }
 
 TEST_F(StoreFileTest, CorruptFilesAreKeptAsideNotOverwritten) {
-  for (const char *content : {"not json", "[1, 2]", "{\"truncated\": "}) {
+  const std::string too_deep =
+      "{\"k\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string &content : {std::string("not json"), std::string("[1, 2]"),
+                                     std::string("{\"truncated\": "), too_deep}) {
     std::ofstream(path()) << content;
     StoreFile store(path(), 100ms);
-    ASSERT_TRUE(store.reload()) << content;
+    ASSERT_TRUE(store.reload()) << content.substr(0, 20);
     EXPECT_EQ(store.entries().size(), 0U);
     EXPECT_FALSE(exists(path()));
     GDir *dir = g_dir_open(dir_.c_str(), 0, nullptr);
@@ -100,8 +106,82 @@ TEST_F(StoreFileTest, CorruptFilesAreKeptAsideNotOverwritten) {
       g_unlink(file.c_str());
     }
     g_dir_close(dir);
-    EXPECT_EQ(kept, 1) << content;
+    EXPECT_EQ(kept, 1) << content.substr(0, 20);
   }
+}
+
+TEST(StorePaths, NamesInsideTheDataFolderOnly) {
+  const std::string data = "/home/u/.local/share/com.velcor.orlune";
+  const std::pair<std::string, std::string> named[] = {{"orlune.app.json", "orlune.app.json"},
+                                                       {"sub/dir/x.json", "sub/dir/x.json"},
+                                                       {"./x", "x"},
+                                                       {"a//b/./c/", "a/b/c"},
+                                                       {"...", "..."},
+                                                       {"..x", "..x"},
+                                                       {"x..", "x.."},
+                                                       {"a/.b", "a/.b"}};
+  for (const auto &[name, inside] : named) {
+    auto resolved = resolve_store_path(name, data);
+    ASSERT_TRUE(resolved) << name;
+    EXPECT_EQ(resolved.value(), data + "/" + inside);
+  }
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "an empty name"},
+      {".", "an empty name"},
+      {"./", "an empty name"},
+      {"..", "a path with a \"..\" segment"},
+      {"../victim.txt", "a path with a \"..\" segment"},
+      {"a/../../../../etc/passwd", "a path with a \"..\" segment"},
+      {"a/..", "a path with a \"..\" segment"},
+      {"a//../b", "a path with a \"..\" segment"},
+      {"/etc/passwd", "an absolute path"},
+      {"//etc/passwd", "an absolute path"},
+      {std::string("x.json\0/../../y", 15), "a name with a NUL character"},
+  };
+  for (const auto &[name, reason] : refused) {
+    auto resolved = resolve_store_path(name, data);
+    ASSERT_FALSE(resolved) << name;
+    EXPECT_EQ(resolved.error(), reason) << name;
+  }
+}
+
+// A save writes a temporary file and renames it; one that a killed process left behind is
+// removed when the store next loads, and nothing else is.
+TEST_F(StoreFileTest, LeftoverTemporariesGoAtTheNextLoad) {
+  const std::vector<std::string> leftovers = {".orlune.app.json.tmp-AbC123",
+                                              ".orlune.app.json.tmp-000000"};
+  const std::vector<std::string> kept = {
+      "orlune.app.json",        "orlune.app.json.backup",       ".orlune.app.json.tmp-",
+      ".other.json.tmp-AbC123", ".orlune.app.json.tmp-AbC1234", ".orlune.app.json.tmp-Ab.123",
+      "orlune.app.json.AbC123"};
+  for (const auto &name : leftovers) {
+    std::ofstream(path(name)) << "{\"half\": ";
+  }
+  for (const auto &name : kept) {
+    std::ofstream(path(name)) << (name == "orlune.app.json" ? "{\"a\": 1}" : "keep");
+  }
+  StoreFile store(path(), std::nullopt);
+  ASSERT_TRUE(store.reload());
+  EXPECT_EQ(store.get("a"), StoreJson(1));
+  auto listing = [&] {
+    std::vector<std::string> names;
+    GDir *dir = g_dir_open(dir_.c_str(), 0, nullptr);
+    while (const char *name = g_dir_read_name(dir)) {
+      names.emplace_back(name);
+    }
+    g_dir_close(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(), expected);
+
+  // A save leaves nothing beside the file.
+  store.set("b", 2);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(read(path()), "{\n  \"a\": 1,\n  \"b\": 2\n}");
 }
 
 TEST_F(StoreFileTest, ResetReturnsToTheDefaults) {
