@@ -6,11 +6,11 @@ import { AuthClient } from '../auth/auth-client';
 import { InMemorySignInStateStore } from '../auth/storage';
 import { MemoryStorage } from '../auth/testing/fake-identity';
 import { browse, startSandbox, type Sandbox } from '../auth/testing/sandbox';
-import { base64ToBytes, bytesToBase64 } from '../bridge/base64';
 import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
 import { shellRestConfig } from './clients';
 import { fetchProjectContext, projectPath } from './project-context';
 import { serializeQuery } from './query';
+import { forwardHttp } from './testing/forward-http';
 import { RestClientFactory } from './rest-client';
 import type { RestClientError } from './rest-client-error';
 
@@ -19,44 +19,6 @@ const REDIRECT_URI = 'http://localhost:8877/callback';
 let sandbox: Sandbox;
 let shell: FakeShell;
 let accessToken: string;
-
-/** The shell's HTTP facility, sending every request to the sandbox for real. */
-function forwardHttp(target: Sandbox) {
-  const pending = new Map<number, Promise<Response>>();
-  const bodies = new Map<number, string | null>();
-  let next = 1;
-  shell.answer('http.fetch', (args) => {
-    const rid = next++;
-    const headers = new Headers();
-    for (const [name, value] of args.headers as [string, string][]) headers.append(name, value);
-    const body = args.body ? new TextDecoder().decode(base64ToBytes(String(args.body))) : null;
-    pending.set(
-      rid,
-      target.fetch(String(args.url), { method: String(args.method), headers, body }),
-    );
-    return rid;
-  });
-  shell.answer('http.fetch_send', async ({ rid }) => {
-    const response = await pending.get(Number(rid));
-    if (!response) throw new Error('unknown request');
-    const bodyRid = next++;
-    bodies.set(bodyRid, await response.text());
-    return {
-      status: response.status,
-      statusText: response.statusText,
-      url: response.url,
-      headers: [...response.headers.entries()],
-      rid: bodyRid,
-    };
-  });
-  shell.answer('http.fetch_read_body', ({ rid }) => {
-    const text = bodies.get(Number(rid));
-    bodies.set(Number(rid), null);
-    return { chunk: text ? bytesToBase64(new TextEncoder().encode(text)) : null };
-  });
-  shell.answer('http.fetch_cancel_body', () => null);
-  shell.answer('http.fetch_cancel', () => null);
-}
 
 beforeAll(async () => {
   sandbox = await startSandbox();
@@ -84,7 +46,7 @@ beforeAll(async () => {
   accessToken = auth.getAccessToken() ?? '';
   expect(stored).toBe('saved');
   shell = installFakeShell();
-  forwardHttp(sandbox);
+  forwardHttp(shell, sandbox);
 }, 60_000);
 
 afterAll(async () => {

@@ -1,0 +1,107 @@
+// The session service against the sandbox console API, through the shell's HTTP facility played by
+// a stand-in that sends every request for real.
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { AuthClient } from '../auth/auth-client';
+import { InMemorySignInStateStore } from '../auth/storage';
+import { MemoryStorage } from '../auth/testing/fake-identity';
+import { browse, startSandbox, type Sandbox } from '../auth/testing/sandbox';
+import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
+import { RestClientFactory, fetchProjectContext, serializeQuery } from '../rest';
+import { shellRestConfig } from '../rest/clients';
+import { forwardHttp } from '../rest/testing/forward-http';
+import { createSessionService, type SessionService } from './session-service';
+
+const REDIRECT_URI = 'http://localhost:8877/callback';
+const AGENT_ID = 'sessions-agent';
+
+let sandbox: Sandbox;
+let shell: FakeShell;
+let service: SessionService;
+
+beforeAll(async () => {
+  sandbox = await startSandbox({
+    SANDBOX_SCENARIOS: 'session-anchor-forms session-last-task-only',
+  });
+  vi.stubGlobal('fetch', sandbox.fetch);
+  const auth = new AuthClient(
+    {
+      authority: `${sandbox.origin}/auth/system/openid`,
+      clientId: 'orlune',
+      redirectUri: REDIRECT_URI,
+      scope: 'openid profile',
+    },
+    {
+      tokenPersistence: { load: async () => null, save: async () => undefined },
+      signInStateStorage: new InMemorySignInStateStore(),
+      redirectUri: REDIRECT_URI,
+      sessionStorage: new MemoryStorage(),
+    },
+  );
+  const { authorizationUrl } = await auth.prepareLogin();
+  await auth.completeLogin(await browse(sandbox, authorizationUrl, REDIRECT_URI));
+  const token = auth.getAccessToken() ?? '';
+  shell = installFakeShell();
+  forwardHttp(shell, sandbox);
+  const factory = new RestClientFactory({
+    authorization: { getToken: async () => token, refreshToken: async () => token },
+    serializeParams: serializeQuery,
+  });
+  factory.setCustomConfig(shellRestConfig);
+  const bff = factory.createInstance({ baseURL: `${sandbox.origin}/u-api/bff-console/v1` });
+  service = createSessionService({
+    client: factory.createInstance({ baseURL: `${sandbox.origin}/u-api/ai-agents/v1` }),
+    readProjectId: async (signal) => (await fetchProjectContext(bff, signal)).lastProjectId,
+  });
+}, 60_000);
+
+afterAll(async () => {
+  shell?.remove();
+  vi.unstubAllGlobals();
+  await sandbox?.stop();
+});
+
+describe('the session service of the sandbox', () => {
+  it('reads anchors given as strings, numbers and snake_case objects', async () => {
+    const session = await service.getSession('session-anchor-forms');
+    expect(session?.messageAnchors).toEqual([
+      { taskId: 'anchor-string', regeneratedTasksId: [] },
+      { taskId: '42', regeneratedTasksId: [] },
+      { taskId: 'anchor-snake', regeneratedTasksId: ['anchor-snake-again', '7'] },
+    ]);
+  });
+
+  it('reads a session with only a last task as one anchor', async () => {
+    const session = await service.getSession('session-last-task-only');
+    expect(session?.messageAnchors).toEqual([{ taskId: 'last-task-only', regeneratedTasksId: [] }]);
+  });
+
+  it('creates, lists, renames keeping the other fields, anchors a task and deletes', async () => {
+    const created = await service.createSession({ name: 'First words', agentId: AGENT_ID });
+    if (!created) throw new Error('the service answered without a session');
+    expect(created).toMatchObject({ name: 'First words', description: '', logoUri: '' });
+
+    const listed = await service.searchSessions({ offset: 0, limit: 10, agentId: AGENT_ID });
+    expect(listed.items.map((s) => s.id)).toContain(created.id);
+    expect(listed.total).toBe(listed.items.length);
+    const searched = await service.searchSessions({ offset: 0, limit: 100, search: 'first WORDS' });
+    expect(searched.items.map((s) => s.id)).toEqual([created.id]);
+
+    await service.updateSession(created.id, {
+      name: 'Renamed',
+      description: created.description,
+      logoUri: created.logoUri,
+      isArchived: created.isArchived,
+    });
+    await service.addSessionTask(created.id, 'reported-task');
+    expect(await service.getSession(created.id)).toMatchObject({
+      name: 'Renamed',
+      description: '',
+      isArchived: false,
+      messageAnchors: [{ taskId: 'reported-task', regeneratedTasksId: [] }],
+    });
+    await service.regenerateSessionTask(created.id, 'reported-task');
+
+    await service.deleteSession(created.id);
+    await expect(service.getSession(created.id)).rejects.toMatchObject({ status: 404 });
+  });
+});
