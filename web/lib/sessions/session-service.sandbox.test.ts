@@ -9,6 +9,7 @@ import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
 import { RestClientFactory, fetchProjectContext, serializeQuery } from '../rest';
 import { shellRestConfig } from '../rest/clients';
 import { forwardHttp } from '../rest/testing/forward-http';
+import { ChatHistory, agentTaskReader } from './history';
 import { createSessionService, type SessionService } from './session-service';
 
 const REDIRECT_URI = 'http://localhost:8877/callback';
@@ -17,6 +18,8 @@ const AGENT_ID = 'sessions-agent';
 let sandbox: Sandbox;
 let shell: FakeShell;
 let service: SessionService;
+let token = '';
+let agentPublicUrl = '';
 
 beforeAll(async () => {
   sandbox = await startSandbox({
@@ -39,7 +42,7 @@ beforeAll(async () => {
   );
   const { authorizationUrl } = await auth.prepareLogin();
   await auth.completeLogin(await browse(sandbox, authorizationUrl, REDIRECT_URI));
-  const token = auth.getAccessToken() ?? '';
+  token = auth.getAccessToken() ?? '';
   shell = installFakeShell();
   forwardHttp(shell, sandbox);
   const factory = new RestClientFactory({
@@ -48,10 +51,16 @@ beforeAll(async () => {
   });
   factory.setCustomConfig(shellRestConfig);
   const bff = factory.createInstance({ baseURL: `${sandbox.origin}/u-api/bff-console/v1` });
+  const agents = factory.createInstance({ baseURL: `${sandbox.origin}/u-api/ai-agents/v1` });
   service = createSessionService({
-    client: factory.createInstance({ baseURL: `${sandbox.origin}/u-api/ai-agents/v1` }),
+    client: agents,
     readProjectId: async (signal) => (await fetchProjectContext(bff, signal)).lastProjectId,
   });
+  const { lastProjectId } = await fetchProjectContext(bff);
+  const { data } = await agents.get<{ agent: { publicUrl: string } }>({
+    url: `/${lastProjectId}/agents/${AGENT_ID}`,
+  });
+  agentPublicUrl = data.agent.publicUrl;
 }, 60_000);
 
 afterAll(async () => {
@@ -103,5 +112,48 @@ describe('the session service of the sandbox', () => {
 
     await service.deleteSession(created.id);
     await expect(service.getSession(created.id)).rejects.toMatchObject({ status: 404 });
+  });
+});
+
+describe('a chat’s history read from the sandbox agent', () => {
+  const texts = (messages: { parts: { type: string; text?: string }[] }[]) =>
+    messages.map((m) => m.parts.map((part) => part.text ?? '').join(''));
+  const reader = () =>
+    agentTaskReader({
+      publicUrl: agentPublicUrl,
+      getAccessToken: async () => token,
+      fetch: sandbox.fetch,
+    });
+
+  it('reads every turn, a regenerated one from its newest task', async () => {
+    const session = await service.getSession('session-anchor-forms');
+    const history = new ChatHistory(session?.messageAnchors ?? [], reader());
+    const latest = await history.loadLatest();
+    expect(latest?.messages.map((m) => m.id)).toEqual([
+      'anchor-string-question',
+      'anchor-string-answer',
+      '42-question',
+      '42-answer',
+      '7-question',
+      '7-answer',
+    ]);
+    expect(texts(latest?.messages ?? []).slice(4)).toEqual([
+      'Third question',
+      'Seeded answer to "Third question".',
+    ]);
+    expect([latest?.start, latest?.resumeA2aTaskId, history.hasOlder()]).toEqual([
+      0,
+      undefined,
+      false,
+    ]);
+  });
+
+  it('opens a chat that has only a last task with that one turn', async () => {
+    const session = await service.getSession('session-last-task-only');
+    const latest = await new ChatHistory(session?.messageAnchors ?? [], reader()).loadLatest();
+    expect(texts(latest?.messages ?? [])).toEqual([
+      'The only question',
+      'Seeded answer to "The only question".',
+    ]);
   });
 });
