@@ -9,7 +9,11 @@ import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
 import { RestClientFactory, fetchProjectContext, serializeQuery } from '../rest';
 import { shellRestConfig } from '../rest/clients';
 import { forwardHttp } from '../rest/testing/forward-http';
+import { QueryClient } from '@tanstack/react-query';
+import { createChatFromFirstMessage, createSessionDataSource } from './data-source';
 import { ChatHistory, agentTaskReader } from './history';
+import { takePendingOutbound } from './pending-outbound';
+import { sessionKeys } from './queries';
 import { createSessionService, type SessionService } from './session-service';
 
 const REDIRECT_URI = 'http://localhost:8877/callback';
@@ -155,5 +159,68 @@ describe('a chat’s history read from the sandbox agent', () => {
       'The only question',
       'Seeded answer to "The only question".',
     ]);
+  });
+});
+
+describe('creating a chat from its first message in the sandbox', () => {
+  const agent = () => ({
+    id: AGENT_ID,
+    name: 'Orlune assistant',
+    publicUrl: ` ${agentPublicUrl} `,
+  });
+
+  it.each([
+    [
+      'its first five words',
+      '  one two  three four five six seven eight ',
+      [],
+      'one two three four five',
+    ],
+    [
+      'the agent when it holds only attachments',
+      '',
+      [{ localPath: '/tmp/a.png', name: 'a.png', kind: 'image' as const }],
+      'Orlune assistant',
+    ],
+  ])('names the session after %s', async (_case, text, attachments, title) => {
+    const queryClient = new QueryClient();
+    queryClient.setQueryData(sessionKeys.sessions(AGENT_ID), {});
+    queryClient.setQueryData(sessionKeys.allSessions('x'), {});
+    const storage = new MemoryStorage();
+    const message = { text, attachments };
+    const created = await createChatFromFirstMessage({
+      agent: agent(),
+      message,
+      dataSource: createSessionDataSource(service, async () => token),
+      queryClient,
+      sessionStorage: storage,
+    });
+    if (!created) throw new Error('no chat was created');
+    expect(created.chat).toMatchObject({
+      name: title,
+      agentId: AGENT_ID,
+      publicUrl: agentPublicUrl,
+    });
+    expect(created.route).toBe(`/chat?agentId=${AGENT_ID}&chatId=${created.chat.id}`);
+    expect((await service.getSession(created.chat.id))?.name).toBe(title);
+    expect(takePendingOutbound(storage, created.chat.id)?.text).toBe(text === '' ? '\u200B' : text);
+    expect(queryClient.getQueryState(sessionKeys.sessions(AGENT_ID))?.isInvalidated).toBe(true);
+    expect(queryClient.getQueryState(sessionKeys.allSessions('x'))?.isInvalidated).toBe(true);
+    expect(await createSessionDataSource(service).getChatById(created.chat.id)).toMatchObject({
+      id: created.chat.id,
+      name: title,
+      publicUrl: '',
+      messages: [],
+    });
+  });
+
+  it('does nothing for an agent without a public URL', async () => {
+    const created = await createChatFromFirstMessage({
+      agent: { id: AGENT_ID, name: 'a', publicUrl: '  ' },
+      message: { text: 'hello' },
+      dataSource: createSessionDataSource(service),
+      queryClient: new QueryClient(),
+    });
+    expect(created).toBeUndefined();
   });
 });
