@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { createLocalChatStore, parseChatList, type ChatStoreBackend } from './chat-store';
+import { installFakeShell } from '../bridge/testing/fake-shell';
+import {
+  appStoreChatBackend,
+  createLocalChatStore,
+  parseChatList,
+  type ChatStoreBackend,
+} from './chat-store';
 import type { ChatRecord } from './records';
 
 /** A store text in memory whose reads and writes take a turn of the event loop, as the shell's do. */
@@ -138,5 +144,35 @@ describe('createLocalChatStore', () => {
     // The failed change did not stop the queue.
     await store.saveChat(chat('b', 'x', 'B', '2'));
     expect(parseChatList(state.text).map((c) => c.id)).toEqual(['a', 'b']);
+  });
+});
+
+describe('the local chat store in the app store file', () => {
+  it('keeps its chats under "orlune.chats" of "orlune.app.json"', async () => {
+    const shell = installFakeShell();
+    try {
+      const store = createLocalChatStore(appStoreChatBackend(), clock);
+      const added = await store.addChat({ name: 'kept', agentId: 'a', publicUrl: 'u' });
+      const stored = shell.files.get('orlune.app.json')?.get('orlune.chats');
+      expect(parseChatList(String(stored))).toEqual([added]);
+      expect(await store.getChatById(added.id)).toEqual(added);
+    } finally {
+      shell.remove();
+    }
+  });
+
+  it('retries a failing read before it changes the list', async () => {
+    const shell = installFakeShell();
+    try {
+      // A file of its own: the page keeps one store handle per file name.
+      shell.files.set('retry.app.json', new Map([['orlune.chats', '[{"id":"old"}]']]));
+      shell.failNext('store.get', 'busy');
+      const store = createLocalChatStore(appStoreChatBackend('retry.app.json'), clock);
+      await store.saveChat(chat('new', 'a', 'n', ''));
+      const stored = shell.files.get('retry.app.json')?.get('orlune.chats');
+      expect(parseChatList(String(stored)).map((c) => c.id)).toEqual(['old', 'new']);
+    } finally {
+      shell.remove();
+    }
   });
 });
