@@ -145,14 +145,14 @@ describe('reading a turn', () => {
     expect(latest?.resumeA2aTaskId).toBe('t2');
   });
 
-  it('drops a load that finishes after the chat was closed', async () => {
+  it('drops a load whose last task arrives after the chat was closed', async () => {
     let release: () => void = () => undefined;
     const gate = new Promise<void>((resolve) => (release = resolve));
     const readTask = async (taskId: string) => {
       await gate;
       return task(taskId);
     };
-    const history = new ChatHistory(turns(3), readTask);
+    const history = new ChatHistory(turns(1), readTask);
     const loading = history.loadLatest();
     history.close();
     release();
