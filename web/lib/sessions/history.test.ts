@@ -88,6 +88,29 @@ describe('history windows', () => {
     expect(await history.loadOlder()).toBeUndefined();
   });
 
+  it('loads one older window at a time and nothing before the newest is in', async () => {
+    const reader = agent(allTasks(30));
+    const history = new ChatHistory(turns(30), reader.readTask);
+    expect(await history.loadOlder()).toBeUndefined();
+    await history.loadLatest();
+    const [first, second] = await Promise.all([history.loadOlder(), history.loadOlder()]);
+    expect([turnNumbers(first ?? []), second]).toEqual([range(7, 18), undefined]);
+    expect(reader.asked).toHaveLength(24);
+  });
+
+  it('moves past an older window whose tasks cannot be read, adding nothing', async () => {
+    let failing = false;
+    const reader = agent(allTasks(20));
+    const history = new ChatHistory(turns(20), (taskId) =>
+      failing ? Promise.reject(new Error('offline')) : reader.readTask(taskId),
+    );
+    await history.loadLatest();
+    failing = true;
+    // Each unreadable turn contributes nothing; the window still moves on.
+    expect(await history.loadOlder()).toEqual([]);
+    expect(history.start).toBe(0);
+  });
+
   it('reads one task after another, never two at once', async () => {
     let running = 0;
     let most = 0;
