@@ -10,10 +10,13 @@ import { RestClientFactory, fetchProjectContext, serializeQuery } from '../rest'
 import { shellRestConfig } from '../rest/clients';
 import { forwardHttp } from '../rest/testing/forward-http';
 import { QueryClient } from '@tanstack/react-query';
+import type { UIMessage } from 'ai';
+import { createAgentChatTransport } from '../a2a';
 import { createChatFromFirstMessage, createSessionDataSource } from './data-source';
 import { ChatHistory, agentTaskReader } from './history';
 import { takePendingOutbound } from './pending-outbound';
 import { sessionKeys } from './queries';
+import { announceRegeneration, reportSessionTask, withSessionTaskId } from './turns';
 import { createSessionService, type SessionService } from './session-service';
 
 const REDIRECT_URI = 'http://localhost:8877/callback';
@@ -73,6 +76,14 @@ afterAll(async () => {
   await sandbox?.stop();
 });
 
+/** Reads tasks of the sessions' agent as the chat screen does. */
+const reader = () =>
+  agentTaskReader({
+    publicUrl: agentPublicUrl,
+    getAccessToken: async () => token,
+    fetch: sandbox.fetch,
+  });
+
 describe('the session service of the sandbox', () => {
   it('reads anchors given as strings, numbers and snake_case objects', async () => {
     const session = await service.getSession('session-anchor-forms');
@@ -122,12 +133,6 @@ describe('the session service of the sandbox', () => {
 describe('a chat’s history read from the sandbox agent', () => {
   const texts = (messages: { parts: { type: string; text?: string }[] }[]) =>
     messages.map((m) => m.parts.map((part) => part.text ?? '').join(''));
-  const reader = () =>
-    agentTaskReader({
-      publicUrl: agentPublicUrl,
-      getAccessToken: async () => token,
-      fetch: sandbox.fetch,
-    });
 
   it('reads every turn, a regenerated one from its newest task', async () => {
     const session = await service.getSession('session-anchor-forms');
@@ -223,4 +228,56 @@ describe('creating a chat from its first message in the sandbox', () => {
     });
     expect(created).toBeUndefined();
   });
+});
+
+describe('keeping a session in step with its agent', () => {
+  it('anchors a turn, then its regenerated answer, and reads the turn from the newest', async () => {
+    const session = await service.createSession({ name: 'In step', agentId: AGENT_ID });
+    if (!session) throw new Error('the service answered without a session');
+    const found: string[] = [];
+    const transport = createAgentChatTransport({
+      publicUrl: agentPublicUrl,
+      getAccessToken: async () => token,
+      readAttachmentForA2a: async () => undefined,
+      initialA2aContextId: session.id,
+      onA2aTaskIdDiscovered: ({ taskId }) => found.push(taskId),
+      fetch: sandbox.fetch,
+    });
+    const send = async (messages: UIMessage[]) => {
+      const stream = await transport.sendMessages({
+        trigger: 'submit-message',
+        chatId: session.id,
+        messageId: undefined,
+        messages,
+        abortSignal: undefined,
+      });
+      const reader = stream.getReader();
+      while (!(await reader.read()).done);
+    };
+
+    let messages: UIMessage[] = [
+      { id: 'u1', role: 'user', parts: [{ type: 'text', text: 'Show me an example' }] },
+    ];
+    await send(messages);
+    const first = found[0] ?? '';
+    await reportSessionTask(service, session.id, first);
+    messages = withSessionTaskId(messages, first);
+
+    const answered: UIMessage[] = [...messages, { id: 'a1', role: 'assistant', parts: [] }];
+    await announceRegeneration(service, session.id, answered);
+    await send(messages);
+    const again = found[1] ?? '';
+    await reportSessionTask(service, session.id, again);
+
+    const stored = await service.getSession(session.id);
+    expect(stored?.messageAnchors).toEqual([{ taskId: first, regeneratedTasksId: [again] }]);
+    const asked: string[] = [];
+    const read = reader();
+    const latest = await new ChatHistory(stored?.messageAnchors ?? [], (taskId, signal) => {
+      asked.push(taskId);
+      return read(taskId, signal);
+    }).loadLatest();
+    expect(asked).toEqual([again]);
+    expect(latest?.messages.map((m) => m.role)).toEqual(['user', 'assistant']);
+  }, 30_000);
 });
