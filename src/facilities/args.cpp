@@ -127,9 +127,9 @@ bool fits(ArgType type, const Json &value) {
   return true;
 }
 
-std::string expectation(const ArgSpec &spec) {
-  std::string text(expected_type(spec.type));
-  if (spec.presence == Presence::Nullable) {
+std::string expectation(const ArgRule &rule) {
+  std::string text(expected_type(rule.type));
+  if (rule.presence == Presence::Nullable) {
     text += " or null";
   }
   return text;
@@ -152,21 +152,21 @@ std::string_view json_kind(const Json &value) {
   }
 }
 
-std::optional<std::string> check_args(std::string_view command, const ArgSpecs &specs,
+std::optional<std::string> check_args(std::string_view command, const ArgRules &rules,
                                       const Json &args) {
-  for (const auto &spec : specs) {
-    auto it = args.find(spec.name);
-    if (it == args.end() || (it->is_null() && spec.presence == Presence::Nullable)) {
+  for (const auto &rule : rules) {
+    auto it = args.find(rule.name);
+    if (it == args.end() || (it->is_null() && rule.presence == Presence::Nullable)) {
       continue;
     }
-    if (!fits(spec.type, *it)) {
-      return invalid_arg(command, spec.name, expectation(spec)) + ", got " +
+    if (!fits(rule.type, *it)) {
+      return invalid_arg(command, rule.name, expectation(rule)) + ", got " +
              std::string(json_kind(*it));
     }
   }
-  for (const auto &spec : specs) {
-    if (spec.presence == Presence::Required && !args.contains(spec.name)) {
-      return invalid_arg(command, spec.name, expectation(spec)) + ", got nothing";
+  for (const auto &rule : rules) {
+    if (rule.presence == Presence::Required && !args.contains(rule.name)) {
+      return invalid_arg(command, rule.name, expectation(rule)) + ", got nothing";
     }
   }
   return std::nullopt;

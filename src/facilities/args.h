@@ -35,17 +35,17 @@ enum class Presence {
   Nullable, // may be left out or null, which means the same
 };
 
-struct ArgSpec {
+struct ArgRule {
   std::string_view name;
   ArgType type;
   Presence presence = Presence::Optional;
 };
 
 // The arguments a command takes. Others a page passes are ignored.
-using ArgSpecs = std::vector<ArgSpec>;
+using ArgRules = std::vector<ArgRule>;
 
 // "a string", "an array of strings", ... (with " or null" for a nullable argument).
-std::string expectation(const ArgSpec &spec);
+std::string expectation(const ArgRule &rule);
 
 // True when `value` is of `type`.
 bool fits(ArgType type, const nlohmann::json &value);
@@ -61,10 +61,10 @@ inline std::string missing_arg(std::string_view command, std::string_view name) 
   return invalid_arg(command, name, "a string");
 }
 
-// Nothing when `args` (an object) fits `specs`; otherwise the rejection of the first argument
+// Nothing when `args` (an object) fits `rules`; otherwise the rejection of the first argument
 // that does not: one given with a wrong type first, then a required one left out. The text
 // names the argument, the type it must have and what was given.
-std::optional<std::string> check_args(std::string_view command, const ArgSpecs &specs,
+std::optional<std::string> check_args(std::string_view command, const ArgRules &rules,
                                       const nlohmann::json &args);
 
 // "null", "a boolean", "a number", "a string", "an array", "an object".

@@ -52,7 +52,7 @@ void Responder::reject(const std::string &message) {
   }
 }
 
-void CommandTable::add(const std::string &name, ArgSpecs args, CommandHandler handler) {
+void CommandTable::add(const std::string &name, ArgRules args, CommandHandler handler) {
   commands_[name] = Command{std::move(args), std::move(handler)};
 }
 

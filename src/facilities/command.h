@@ -61,7 +61,7 @@ using CommandHandler = std::function<void(const Invocation &, Responder)>;
 
 // One operation: the arguments it takes and what runs once they fit.
 struct Command {
-  ArgSpecs args;
+  ArgRules args;
   CommandHandler handler;
 };
 
@@ -69,7 +69,7 @@ struct Command {
 class CommandTable {
 public:
   // `args` lists every argument the handler reads; the router checks them before it runs.
-  void add(const std::string &name, ArgSpecs args, CommandHandler handler);
+  void add(const std::string &name, ArgRules args, CommandHandler handler);
   [[nodiscard]] bool has(std::string_view name) const { return commands_.contains(name); }
   // The command called `name`, or nothing.
   [[nodiscard]] const Command *find(std::string_view name) const;

@@ -158,12 +158,12 @@ void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder
 } // namespace
 
 void register_dialog_facility(CommandTable &commands, WindowRegistry &windows) {
-  const ArgSpecs kMessageBoxArgs{{"message", ArgType::String, Presence::Required},
+  const ArgRules kMessageBoxArgs{{"message", ArgType::String, Presence::Required},
                                  {"title", ArgType::String},
                                  {"kind", ArgType::String},
                                  {"okLabel", ArgType::String},
                                  {"cancelLabel", ArgType::String}};
-  const ArgSpecs kFileChooserArgs{{"title", ArgType::String},
+  const ArgRules kFileChooserArgs{{"title", ArgType::String},
                                   {"defaultPath", ArgType::String},
                                   {"directory", ArgType::Boolean},
                                   {"multiple", ArgType::Boolean},

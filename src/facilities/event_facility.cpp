@@ -32,9 +32,9 @@ void register_event_facility(CommandTable &commands, EventSink &emitter) {
       reply.resolve(call.args.value("eventId", nlohmann::json(nullptr)));
     }
   };
-  const ArgSpec event{"event", ArgType::String, Presence::Required};
-  const ArgSpec event_id{"eventId", ArgType::Count};
-  const ArgSpec payload{"payload", ArgType::Any};
+  const ArgRule event{"event", ArgType::String, Presence::Required};
+  const ArgRule event_id{"eventId", ArgType::Count};
+  const ArgRule payload{"payload", ArgType::Any};
   commands.add("event.listen", {event, event_id}, acknowledge);
   commands.add("event.unlisten", {event, event_id}, acknowledge);
   commands.add("event.emit", {event, payload}, [&emitter](const Invocation &call, Responder reply) {

@@ -655,7 +655,7 @@ HttpFacility::~HttpFacility() = default;
 
 void HttpFacility::register_commands(CommandTable &commands) {
   using Handler = void (HttpRequestTable::*)(const Invocation &, Responder);
-  auto add = [&](const char *name, ArgSpecs args, Handler handler) {
+  auto add = [&](const char *name, ArgRules args, Handler handler) {
     commands.add(name, std::move(args),
                  [table = std::weak_ptr<HttpRequestTable>(table_), handler](const Invocation &call,
                                                                             Responder reply) {
@@ -674,7 +674,7 @@ void HttpFacility::register_commands(CommandTable &commands) {
        {"connectTimeout", ArgType::Count, Presence::Nullable},
        {"maxRedirections", ArgType::Count, Presence::Nullable}},
       &HttpRequestTable::fetch);
-  const ArgSpecs rid{{"rid", ArgType::ResourceId, Presence::Required}};
+  const ArgRules rid{{"rid", ArgType::ResourceId, Presence::Required}};
   add("http.fetch_send", rid, &HttpRequestTable::send);
   add("http.fetch_read_body", rid, &HttpRequestTable::read_body);
   add("http.fetch_cancel", rid, &HttpRequestTable::cancel);

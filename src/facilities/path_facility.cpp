@@ -135,7 +135,7 @@ void register_path_facility(CommandTable &commands, const std::string &identifie
     }
     return parts;
   };
-  const ArgSpecs paths{{"paths", ArgType::StringList, Presence::Required}};
+  const ArgRules paths{{"paths", ArgType::StringList, Presence::Required}};
   commands.add("path.resolve", paths, [strings](const Invocation &call, Responder reply) {
     GCharPtr cwd(g_get_current_dir());
     auto parts = strings(call.args, "paths");

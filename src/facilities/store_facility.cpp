@@ -55,9 +55,9 @@ void StoreFacility::register_commands(CommandTable &commands) {
     return std::nullopt;
   };
 
-  const ArgSpec path{"path", ArgType::String, Presence::Required};
-  const ArgSpec rid{"rid", ArgType::ResourceId, Presence::Required};
-  const ArgSpec key{"key", ArgType::String, Presence::Required};
+  const ArgRule path{"path", ArgType::String, Presence::Required};
+  const ArgRule rid{"rid", ArgType::ResourceId, Presence::Required};
+  const ArgRule key{"key", ArgType::String, Presence::Required};
   commands.add("store.load",
                {path,
                 {"defaults", ArgType::Object},
@@ -112,8 +112,8 @@ void StoreFacility::register_commands(CommandTable &commands) {
 
   // The remaining operations all act on an open store.
   using StoreOp = std::function<void(StoreFile &, const Invocation &, Responder &)>;
-  auto on_store = [this, &commands, rid](const std::string &name, ArgSpecs more, StoreOp op) {
-    ArgSpecs args{rid};
+  auto on_store = [this, &commands, rid](const std::string &name, ArgRules more, StoreOp op) {
+    ArgRules args{rid};
     args.insert(args.end(), more.begin(), more.end());
     commands.add(name, std::move(args),
                  [this, op = std::move(op)](const Invocation &call, Responder reply) {

@@ -18,7 +18,7 @@ using WindowAction = std::function<void(const ShellWindow &)>;
 constexpr double kMaxWindowLength = 32767;
 
 // Another window than the caller's, by label; without it, the caller's own.
-constexpr ArgSpec kLabel{"label", ArgType::String};
+constexpr ArgRule kLabel{"label", ArgType::String};
 
 GdkWindowState window_state(const ShellWindow &w) {
   GdkWindow *gdk = gtk_widget_get_window(GTK_WIDGET(w.window));

@@ -283,10 +283,10 @@ TEST_F(ShellTest, StorePathsStayInsideTheDataFolder) {
 }
 
 // Values that are not of `type`. Null is among them unless the argument may be null.
-std::vector<json> wrong_values(const orlune::facilities::ArgSpec &spec) {
+std::vector<json> wrong_values(const orlune::facilities::ArgRule &rule) {
   using orlune::facilities::ArgType;
   std::vector<json> values;
-  switch (spec.type) {
+  switch (rule.type) {
   case ArgType::String:
     values = {5, 0, true, json::array(), json::array({"main"}), json::object(), 1.5};
     break;
@@ -332,7 +332,7 @@ std::vector<json> wrong_values(const orlune::facilities::ArgSpec &spec) {
   case ArgType::Any:
     return {};
   }
-  if (spec.presence != orlune::facilities::Presence::Nullable) {
+  if (rule.presence != orlune::facilities::Presence::Nullable) {
     values.emplace_back(nullptr);
   }
   return values;
@@ -345,10 +345,10 @@ TEST_F(ShellTest, EveryWrongArgumentTypeIsAnsweredByName) {
   json expected = json::array();
   const auto &router = core_->router();
   for (const auto &command : router.names()) {
-    for (const auto &spec : router.find(command)->args) {
-      for (const auto &value : wrong_values(spec)) {
-        cases.push_back({command, {{std::string(spec.name), value}}});
-        expected.push_back("invalid args `" + std::string(spec.name) + "` for command `" + command +
+    for (const auto &rule : router.find(command)->args) {
+      for (const auto &value : wrong_values(rule)) {
+        cases.push_back({command, {{std::string(rule.name), value}}});
+        expected.push_back("invalid args `" + std::string(rule.name) + "` for command `" + command +
                            "`: expected");
       }
     }

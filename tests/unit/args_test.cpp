@@ -5,7 +5,7 @@
 
 #include <limits>
 
-using orlune::facilities::ArgSpecs;
+using orlune::facilities::ArgRules;
 using orlune::facilities::ArgType;
 using orlune::facilities::check_args;
 using orlune::facilities::fits;
@@ -49,7 +49,7 @@ TEST(ArgumentTypes, EdgesOfEachType) {
 }
 
 TEST(ArgumentTypes, AWrongArgumentIsNamedBeforeAMissingOne) {
-  const ArgSpecs specs{{"rid", ArgType::ResourceId, Presence::Required},
+  const ArgRules rules{{"rid", ArgType::ResourceId, Presence::Required},
                        {"key", ArgType::String, Presence::Required},
                        {"autoSave", ArgType::BooleanOrCount, Presence::Nullable},
                        {"label", ArgType::String}};
@@ -65,7 +65,7 @@ TEST(ArgumentTypes, AWrongArgumentIsNamedBeforeAMissingOne) {
                          "whole number above 0), got nothing"},
   };
   for (const auto &[args, message] : cases) {
-    auto wrong = check_args("store.x", specs, Json::parse(args));
+    auto wrong = check_args("store.x", rules, Json::parse(args));
     if (message == nullptr) {
       EXPECT_EQ(wrong, std::nullopt) << args;
     } else {
