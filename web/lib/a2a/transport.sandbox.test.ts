@@ -2,38 +2,14 @@
 // agents' cards preferring it, over HTTP+JSON.
 import type { UIMessage, UIMessageChunk } from 'ai';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { AuthClient } from '../auth/auth-client';
-import { InMemorySignInStateStore } from '../auth/storage';
-import { MemoryStorage } from '../auth/testing/fake-identity';
-import { browse, startSandbox, type Sandbox } from '../auth/testing/sandbox';
+import { startSandbox, type Sandbox } from '../auth/testing/sandbox';
+import { signInToSandbox } from '../auth/testing/sandbox-sign-in';
 import { createAgentChatTransport, fetchAgentTask, taskToChatMessages } from './index';
-
-const REDIRECT_URI = 'http://localhost:8877/callback';
 
 interface Platform {
   sandbox: Sandbox;
   token: string;
   project: string;
-}
-
-async function signedIn(sandbox: Sandbox): Promise<string> {
-  const auth = new AuthClient(
-    {
-      authority: `${sandbox.origin}/auth/system/openid`,
-      clientId: 'orlune',
-      redirectUri: REDIRECT_URI,
-      scope: 'openid profile',
-    },
-    {
-      tokenPersistence: { load: async () => null, save: async () => undefined },
-      signInStateStorage: new InMemorySignInStateStore(),
-      redirectUri: REDIRECT_URI,
-      sessionStorage: new MemoryStorage(),
-    },
-  );
-  const { authorizationUrl } = await auth.prepareLogin();
-  await auth.completeLogin(await browse(sandbox, authorizationUrl, REDIRECT_URI));
-  return auth.getAccessToken() ?? '';
 }
 
 async function api(platform: Platform, method: string, path: string, body?: object) {
@@ -60,7 +36,7 @@ async function start(scenarios: string): Promise<Platform> {
   });
   // The identity library uses the global fetch, which must trust this sandbox's CA.
   vi.stubGlobal('fetch', sandbox.fetch);
-  const token = await signedIn(sandbox);
+  const token = await signInToSandbox(sandbox);
   const platform = { sandbox, token, project: '' };
   const home = await api(platform, 'GET', '/u-api/bff-console/v1/me/home-page');
   platform.project = String(home.last_project_id);

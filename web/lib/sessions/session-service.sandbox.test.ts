@@ -1,10 +1,9 @@
 // The session service against the sandbox console API, through the shell's HTTP facility played by
 // a stand-in that sends every request for real.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { AuthClient } from '../auth/auth-client';
-import { InMemorySignInStateStore } from '../auth/storage';
 import { MemoryStorage } from '../auth/testing/fake-identity';
-import { browse, startSandbox, type Sandbox } from '../auth/testing/sandbox';
+import { startSandbox, type Sandbox } from '../auth/testing/sandbox';
+import { signInToSandbox } from '../auth/testing/sandbox-sign-in';
 import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
 import { RestClientFactory, fetchProjectContext, serializeQuery } from '../rest';
 import { shellRestConfig } from '../rest/clients';
@@ -19,7 +18,6 @@ import { sessionKeys } from './queries';
 import { announceRegeneration, reportSessionTask, withSessionTaskId } from './turns';
 import { createSessionService, type SessionService } from './session-service';
 
-const REDIRECT_URI = 'http://localhost:8877/callback';
 const AGENT_ID = 'sessions-agent';
 
 let sandbox: Sandbox;
@@ -33,23 +31,7 @@ beforeAll(async () => {
     SANDBOX_SCENARIOS: 'session-anchor-forms session-last-task-only',
   });
   vi.stubGlobal('fetch', sandbox.fetch);
-  const auth = new AuthClient(
-    {
-      authority: `${sandbox.origin}/auth/system/openid`,
-      clientId: 'orlune',
-      redirectUri: REDIRECT_URI,
-      scope: 'openid profile',
-    },
-    {
-      tokenPersistence: { load: async () => null, save: async () => undefined },
-      signInStateStorage: new InMemorySignInStateStore(),
-      redirectUri: REDIRECT_URI,
-      sessionStorage: new MemoryStorage(),
-    },
-  );
-  const { authorizationUrl } = await auth.prepareLogin();
-  await auth.completeLogin(await browse(sandbox, authorizationUrl, REDIRECT_URI));
-  token = auth.getAccessToken() ?? '';
+  token = await signInToSandbox(sandbox);
   shell = installFakeShell();
   forwardHttp(shell, sandbox);
   const factory = new RestClientFactory({
