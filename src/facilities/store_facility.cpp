@@ -55,6 +55,22 @@ void StoreFacility::register_commands(CommandTable &commands) {
     return std::nullopt;
   };
 
+  // The store file a call names, or nothing once the call has been answered with the reason.
+  auto store_path_of = [this](const Invocation &call,
+                              Responder &reply) -> std::optional<std::string> {
+    auto name = string_arg(call.args, "path");
+    if (!name) {
+      reply.reject(missing_arg(call.command, "path"));
+      return std::nullopt;
+    }
+    auto resolved = resolve_store_path(*name, app_data_dir_);
+    if (!resolved) {
+      reply.reject(outside_data_folder(call.command, resolved.error()));
+      return std::nullopt;
+    }
+    return resolved.value();
+  };
+
   const ArgRule path{"path", ArgType::String, Presence::Required};
   const ArgRule rid{"rid", ArgType::ResourceId, Presence::Required};
   const ArgRule key{"key", ArgType::String, Presence::Required};
@@ -62,19 +78,12 @@ void StoreFacility::register_commands(CommandTable &commands) {
                {path,
                 {"defaults", ArgType::Object},
                 {"autoSave", ArgType::BooleanOrCount, Presence::Nullable}},
-               [this, path_rid](const Invocation &call, Responder reply) {
-                 auto name = string_arg(call.args, "path");
-                 if (!name) {
-                   reply.reject(missing_arg(call.command, "path"));
+               [this, path_rid, store_path_of](const Invocation &call, Responder reply) {
+                 auto path = store_path_of(call, reply);
+                 if (!path) {
                    return;
                  }
-                 auto resolved = resolve_store_path(*name, app_data_dir_);
-                 if (!resolved) {
-                   reply.reject(outside_data_folder(call.command, resolved.error()));
-                   return;
-                 }
-                 const std::string &path = resolved.value();
-                 if (auto existing = path_rid(path)) {
+                 if (auto existing = path_rid(*path)) {
                    reply.resolve(*existing);
                    return;
                  }
@@ -83,7 +92,7 @@ void StoreFacility::register_commands(CommandTable &commands) {
                      it != call.args.end() && it->is_object()) {
                    defaults = StoreJson::parse(it->dump());
                  }
-                 auto store = std::make_unique<StoreFile>(path, auto_save_of(call.args),
+                 auto store = std::make_unique<StoreFile>(*path, auto_save_of(call.args),
                                                           std::move(defaults));
                  if (auto loaded = store->reload(); !loaded) {
                    reply.reject(loaded.error());
@@ -95,18 +104,12 @@ void StoreFacility::register_commands(CommandTable &commands) {
                });
 
   commands.add("store.get_store", {path},
-               [this, path_rid](const Invocation &call, Responder reply) {
-                 auto name = string_arg(call.args, "path");
-                 if (!name) {
-                   reply.reject(missing_arg(call.command, "path"));
+               [path_rid, store_path_of](const Invocation &call, Responder reply) {
+                 auto path = store_path_of(call, reply);
+                 if (!path) {
                    return;
                  }
-                 auto resolved = resolve_store_path(*name, app_data_dir_);
-                 if (!resolved) {
-                   reply.reject(outside_data_folder(call.command, resolved.error()));
-                   return;
-                 }
-                 auto rid = path_rid(resolved.value());
+                 auto rid = path_rid(*path);
                  reply.resolve(rid ? nlohmann::json(*rid) : nlohmann::json(nullptr));
                });
 
