@@ -7,11 +7,7 @@ import {
   type FakeIdentity,
 } from '@/lib/auth/testing/fake-identity';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
-import {
-  LOOPBACK_TIMEOUT_MESSAGE,
-  LOOPBACK_TIMEOUT_MS,
-  SIGN_IN_RUNNING_MESSAGE,
-} from './sign-in';
+import { LOOPBACK_TIMEOUT_MESSAGE, LOOPBACK_TIMEOUT_MS, SIGN_IN_RUNNING_MESSAGE } from './sign-in';
 
 // Each test is a fresh page: the app store handle and the running mark are per page.
 let signIn: typeof import('./sign-in').signIn;
