@@ -247,7 +247,8 @@ describe('auth gate', () => {
     window.history.replaceState(null, '', `/?code=c1&state=${state}`);
     await gated(`/?code=c1&state=${state}`);
     await screen.findByText('signed-in screen');
-    expect(where()).toBe('/');
+    // The router moves in a transition, after the screen shows.
+    await waitFor(() => expect(where()).toBe('/'));
     // The same address reaching the gate again in this window is only cleaned.
     cleanup();
     await gated(`/?code=c1&state=${state}`);
