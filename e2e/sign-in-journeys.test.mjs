@@ -17,7 +17,8 @@ import {
   waitForStoredTokens,
 } from './lib/signed-in.mjs';
 
-const PATH = 'return location.pathname;';
+// The route path: the main window opens "/index.html", which is the route "/".
+const PATH = "return location.pathname.replace(/(^|\\/)index\\.html$/, '/').replace(/\\.html$/, '');";
 
 describe('signing in through the login page', () => {
   let sandbox;
@@ -47,7 +48,7 @@ describe('signing in through the login page', () => {
     assert.equal(await session.execute(PATH), '/');
     assert.equal(record.tokenType, 'Bearer');
     assert.ok(record.accessToken && record.idToken && record.expiresAt > Date.now() / 1000);
-    assert.equal(record.profile.sub, 'demo');
+    assert.equal(record.profile.name, 'Dana Demo');
 
     // The browser was sent to the identity service with the loopback redirect and PKCE.
     const authorize = new URL(environment.openedUrls()[0]);
