@@ -1,5 +1,5 @@
 // Sign-in through the app's own login page, and what the sign-in left in the app store file.
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -22,6 +22,22 @@ export function storedTokens(environment) {
   } catch {
     return null; // caught mid-write is impossible (atomic save), but a foreign file is not
   }
+}
+
+/**
+ * Starts the environment signed in without the identity service: an access token alone, valid
+ * for an hour and with nothing to refresh, so the auth gate opens on the page the shell loads.
+ * For runs that test the shell rather than signing in (the token means nothing to the sandbox).
+ */
+export function seedSignedIn(environment) {
+  mkdirSync(environment.appDataDir, { recursive: true });
+  const file = join(environment.appDataDir, STORE_FILE);
+  const store = existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : {};
+  store[TOKENS_KEY] = JSON.stringify({
+    accessToken: 'seeded-access-token',
+    expiresAt: Math.floor(Date.now() / 1000) + 3600,
+  });
+  writeFileSync(file, JSON.stringify(store, null, 2));
 }
 
 /** Waits until the stored token record satisfies `predicate` (null counts as a record too). */

@@ -97,8 +97,8 @@ describe('route table, signed in', () => {
     ['/404', false],
   ])('%s shows the not-found view (inside the main layout: %s)', async (path, inMainLayout) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(shown(container).notFound).toBe(true));
-    expect(shown(container).inMainLayout).toBe(inMainLayout);
+    // Inside the main layout the view appears once the auth gate has opened.
+    await waitFor(() => expect(shown(container)).toMatchObject({ notFound: true, inMainLayout }));
     expect(document.title).toBe('404: This page could not be found.');
   });
 });

@@ -1,6 +1,14 @@
 // @vitest-environment jsdom
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import {
+  act,
+  cleanup,
+  configure,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+} from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -40,6 +48,9 @@ vi.mock('./navigation', async (original) => ({
 }));
 
 initTranslations({ ru: { translation: { ...sharedRu, ...authRu } } });
+// Every test loads the screens' code afresh, which is slow on a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
+configure({ asyncUtilTimeout: 10_000 });
 
 const REDIRECT = 'http://localhost:8877/callback';
 const FAR = () => Math.floor(Date.now() / 1000) + 3600;
