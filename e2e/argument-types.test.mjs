@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startShell } from './lib/shell.mjs';
 import { freshEnvironment } from './lib/shell-env.mjs';
+import { seedSignedIn } from './lib/signed-in.mjs';
 
 // Operations that take a window label (the caller's window when it is left out).
 const LABELLED = [
@@ -94,6 +95,7 @@ describe('arguments of the wrong type', () => {
   let shell;
 
   before(async () => {
+    seedSignedIn(environment);
     shell = await startShell(environment);
   });
 

@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startShell } from './lib/shell.mjs';
 import { freshEnvironment } from './lib/shell-env.mjs';
+import { seedSignedIn } from './lib/signed-in.mjs';
 
 const CONTROL = '\uE009';
 
@@ -97,6 +98,7 @@ describe('opener, links and refusals', () => {
   const environment = freshEnvironment();
   let shell;
   before(async () => {
+    seedSignedIn(environment);
     shell = await startShell(environment);
   });
   after(async () => {

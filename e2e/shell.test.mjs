@@ -4,6 +4,7 @@ import { spawn } from 'node:child_process';
 import { after, before, describe, it } from 'node:test';
 
 import { freshEnvironment, shellBinary } from './lib/shell-env.mjs';
+import { seedSignedIn } from './lib/signed-in.mjs';
 import { Driver, freePort } from './lib/webdriver.mjs';
 
 function runShell(args, env) {
@@ -22,6 +23,7 @@ describe('the shell', () => {
 
   before(async () => {
     environment = freshEnvironment();
+    seedSignedIn(environment);
     driver = await Driver.start({ env: environment.env });
     session = await driver.newSession({ binary: shellBinary, args: ['orlune://first-start'] });
     await session.waitUntilVisible();

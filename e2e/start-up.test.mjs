@@ -46,6 +46,11 @@ describe('page start-up in the shell', () => {
       '@orlune/theme-preference': 'dark',
       '@orlune/text-size': 'xxxLarge',
       '@orlune/bold': 'true',
+      // Signed in with an access token alone (nothing to refresh), so the gate opens on the catalogue.
+      'orlune.auth.tokens': JSON.stringify({
+        accessToken: 'seeded',
+        expiresAt: Math.floor(Date.now() / 1000) + 3600,
+      }),
     });
     await withShell(environment, async (session) => {
       // The main window is shown only once the page reported ready: this is its first visible state.

@@ -41,6 +41,11 @@ export async function startSandbox({ autoLogin = true, env = {} } = {}) {
   return {
     origin: sandboxOrigin,
     caFile: join(certificateDir, 'ca.crt'),
+    // Everything the sandbox printed so far; with `env: { SANDBOX_LOG: '1' }` one line per request.
+    output: () => output,
+    // Requests answered so far whose method and path (no query) are these; needs SANDBOX_LOG.
+    requests: (method, path) =>
+      output.split('\n').filter((line) => line.startsWith(`[sandbox] ${method} ${path} `)).length,
     async stop() {
       if (child.exitCode === null) {
         child.kill('SIGTERM');

@@ -1,15 +1,83 @@
-// An already signed-in start: the sandbox's demo user signs in from the test process (code flow
-// with PKCE, auto-login), and the tokens are written into the app's store the way the app keeps
-// them, so the shell opens signed in without a trip through the system browser.
+// Signed-in starts for the journeys: through the app's own login page as a user does, or
+// already signed in — the sandbox's demo user's tokens (code flow with PKCE at a sandbox with
+// auto-login), or a bare seeded token — written into the app's store before the shell starts.
 import { createHash, randomBytes } from 'node:crypto';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const STORE_FILE = 'orlune.app.json';
+export const TOKEN_PATH = '/auth/system/openid/token';
+const TOKENS_KEY = 'orlune.auth.tokens';
+
+export const LOGIN_BUTTON = '[data-screen="login"] button[data-variant="primary"]';
+export const CATALOG_SHOWN = 'return document.querySelector(\'[data-screen="catalog"]\') !== null;';
+export const LOGIN_SHOWN = `return location.pathname.startsWith('/login') &&
+  document.querySelector('${LOGIN_BUTTON}:not([disabled])') !== null;`;
+
+/** The token record in the environment's app store file, or null. */
+export function storedTokens(environment) {
+  const file = join(environment.appDataDir, STORE_FILE);
+  if (!existsSync(file)) return null;
+  try {
+    const text = JSON.parse(readFileSync(file, 'utf8'))[TOKENS_KEY];
+    return typeof text === 'string' ? JSON.parse(text) : null;
+  } catch {
+    return null; // caught mid-write is impossible (atomic save), but a foreign file is not
+  }
+}
+
+/**
+ * Writes a token record into the environment's app store before the shell starts. Without a
+ * record: an access token alone, valid for an hour and with nothing to refresh, so the auth gate
+ * opens on the page the shell loads — for runs that test the shell rather than the platform (the
+ * token means nothing to the sandbox).
+ */
+export function seedSignedIn(
+  environment,
+  record = { accessToken: 'seeded-access-token', expiresAt: Math.floor(Date.now() / 1000) + 3600 },
+) {
+  mkdirSync(environment.appDataDir, { recursive: true });
+  const file = join(environment.appDataDir, STORE_FILE);
+  const store = existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : {};
+  store[TOKENS_KEY] = JSON.stringify(record);
+  writeFileSync(file, `${JSON.stringify(store, null, 2)}\n`, { mode: 0o600 });
+}
+
+/** Waits until the stored token record satisfies `predicate` (null counts as a record too). */
+export async function waitForStoredTokens(environment, predicate, { timeoutMs = 20_000 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const record = storedTokens(environment);
+    if (predicate(record)) return record;
+    if (Date.now() > deadline) {
+      throw new Error(`stored tokens never matched; last: ${record ? Object.keys(record) : null}`);
+    }
+    await sleep(100);
+  }
+}
+
+/** Presses the login page's sign-in button (the page must be on "/login"). */
+export async function pressSignIn(session) {
+  await session.waitFor(LOGIN_SHOWN, { timeoutMs: 30_000 });
+  await session.clickWith(await session.findElement(LOGIN_BUTTON));
+}
+
+/**
+ * Signs in from a fresh start the way a user does: the gate sends the page to "/login", the
+ * button sends the system browser (which must follow redirects) to the sandbox, and the page
+ * ends on the catalogue. Resolves the stored token record.
+ */
+export async function signInThroughApp(session, environment) {
+  await pressSignIn(session);
+  await session.waitFor(CATALOG_SHOWN, { timeoutMs: 30_000 });
+  return waitForStoredTokens(environment, (record) => Boolean(record?.refreshToken));
+}
 
 const ISSUER_PATH = '/auth/system/openid';
 const CLIENT_ID = 'orlune';
 const REDIRECT_URI = 'http://localhost:8877/callback';
-const TOKENS_STORE_KEY = 'orlune.auth.tokens';
 
 function request(sandbox, url, { method = 'GET', headers = {}, body } = {}) {
   const ca = readFileSync(sandbox.caFile);
@@ -107,20 +175,6 @@ export async function signInAtSandbox(sandbox) {
     tokenType: tokens.token_type,
     scope: tokens.scope,
   };
-}
-
-/** Writes the token record into a fresh environment's app store before the shell starts. */
-export function seedSignedIn(environment, record) {
-  mkdirSync(environment.appDataDir, { recursive: true });
-  const file = join(environment.appDataDir, 'orlune.app.json');
-  let store = {};
-  try {
-    store = JSON.parse(readFileSync(file, 'utf8'));
-  } catch {
-    // no store yet
-  }
-  store[TOKENS_STORE_KEY] = JSON.stringify(record);
-  writeFileSync(file, `${JSON.stringify(store, null, 2)}\n`, { mode: 0o600 });
 }
 
 /** Both steps: a fresh environment that opens signed in as the sandbox's demo user. */

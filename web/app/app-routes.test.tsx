@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { initI18n } from './translations';
 import { ThemeProvider } from '@/lib/theme';
 import { AppRoutes } from './app-routes';
@@ -13,9 +14,11 @@ function renderRoute(path: string) {
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
       <Suspense fallback={<p>loading</p>}>
-        <MemoryRouter initialEntries={[path]}>
-          <AppRoutes />
-        </MemoryRouter>
+        <QueryClientProvider client={new QueryClient()}>
+          <MemoryRouter initialEntries={[path]}>
+            <AppRoutes />
+          </MemoryRouter>
+        </QueryClientProvider>
       </Suspense>
     </ThemeProvider>,
   );
@@ -32,13 +35,43 @@ function shown(container: HTMLElement) {
   };
 }
 
-describe('route table', () => {
+// Signed out first: the sign-in screens show themselves; the gate keeps the others.
+describe('route table, signed out', () => {
+  it('shows the login page', async () => {
+    const { container } = renderRoute('/login');
+    // The first route loads the screen's code, which takes a while in a cold test run.
+    await waitFor(() => expect(shown(container).screen).toBe('login'), { timeout: 10_000 });
+    expect(shown(container)).toMatchObject({ inMainLayout: false, notFound: false });
+    expect(container.textContent).toContain('Вход по Velcor ID');
+  }, 20_000);
+
+  it('shows the return page, failing without a returned code', async () => {
+    const { container } = renderRoute('/oauth-return');
+    await waitFor(() => expect(container.querySelector('[data-state="error"]')).not.toBeNull());
+    expect(shown(container)).toMatchObject({ inMainLayout: false, screen: 'oauth-return' });
+  });
+
+  it('keeps a main-layout route behind the loading view, then moves to the login page', async () => {
+    const { container } = renderRoute('/settings');
+    expect(container.querySelector('[data-loading-view]')).not.toBeNull();
+    await waitFor(() => expect(shown(container).screen).toBe('login'));
+    expect(shown(container).inMainLayout).toBe(false);
+  });
+});
+
+describe('route table, signed in', () => {
+  beforeAll(() => {
+    const far = Math.floor(Date.now() / 1000) + 3600;
+    localStorage.setItem(
+      '@orlune/auth-tokens',
+      JSON.stringify({ accessToken: 'a', expiresAt: far }),
+    );
+  });
+
   it.each([
     ['/', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
     ['/index.html', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
     ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
-    ['/login', { inMainLayout: false, screen: 'login', text: 'Вход по Velcor ID' }],
-    ['/oauth-return', { inMainLayout: false, screen: 'oauth-return', text: '' }],
     ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
     ['/local-chat', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
     ['/settings', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
@@ -52,7 +85,7 @@ describe('route table', () => {
     ],
   ])('%s', async (path, expected) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(container.textContent).not.toBe('loading'));
+    await waitFor(() => expect(shown(container).text).toBe(expected.text));
     expect(shown(container)).toEqual({ notFound: false, ...expected });
   });
 
@@ -64,8 +97,8 @@ describe('route table', () => {
     ['/404', false],
   ])('%s shows the not-found view (inside the main layout: %s)', async (path, inMainLayout) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(shown(container).notFound).toBe(true));
-    expect(shown(container).inMainLayout).toBe(inMainLayout);
+    // Inside the main layout the view appears once the auth gate has opened.
+    await waitFor(() => expect(shown(container)).toMatchObject({ notFound: true, inMainLayout }));
     expect(document.title).toBe('404: This page could not be found.');
   });
 });

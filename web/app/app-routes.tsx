@@ -1,11 +1,21 @@
 import type { ComponentType, ReactNode } from 'react';
 import { Route, Routes } from 'react-router';
 import { NotFoundView } from '@/components/not-found-view';
+import { AuthGate } from '@/features/auth';
 import { useRouteLocation } from './canonical-path';
 import { AuthLayout } from './layouts/auth-layout';
 import { MainLayout } from './layouts/main-layout';
 import { lazyScreen, type LazyScreen } from './lazy-screen';
 import { ROUTES, type AppRoute, type LayoutName } from './route-table';
+
+/** The signed-in screens pass the auth gate before the main layout renders. */
+function GatedMainLayout() {
+  return (
+    <AuthGate>
+      <MainLayout />
+    </AuthGate>
+  );
+}
 
 interface LayoutMount {
   /** The layout this one renders inside, or null at the top. */
@@ -15,7 +25,7 @@ interface LayoutMount {
 
 const LAYOUTS: Readonly<Record<LayoutName, LayoutMount>> = {
   auth: { parent: null, component: AuthLayout },
-  main: { parent: null, component: MainLayout },
+  main: { parent: null, component: GatedMainLayout },
   chat: {
     parent: 'main',
     component: lazyScreen(async () => (await import('./layouts/chat-layout')).ChatLayout),

@@ -28,22 +28,22 @@ const SIGN_IN_CLIENT = {
 
 const SANDBOX_ORIGIN = 'https://127.0.0.1:8443';
 
-const profiles = {
-  sandbox: {
-    consoleApiOrigin: SANDBOX_ORIGIN,
-    signIn: { authority: `${SANDBOX_ORIGIN}/auth/system/openid`, ...SIGN_IN_CLIENT },
-    mediaHost: `${SANDBOX_ORIGIN}/orlune-media`,
-    documentationHost: SANDBOX_ORIGIN,
-    fileHost: SANDBOX_ORIGIN,
-  },
-  release: {
-    consoleApiOrigin: 'https://console.velcor.cloud',
-    signIn: { authority: 'https://id.velcor.cloud/auth/system/openid', ...SIGN_IN_CLIENT },
-    mediaHost: 'https://media.velcor.cloud',
-    documentationHost: 'https://velcor.cloud',
-    fileHost: 'https://files.velcor.cloud',
-  },
-} satisfies Record<string, AppConfig>;
+// Two separate values, so that the build keeps only the chosen profile's addresses.
+const sandboxProfile: AppConfig = {
+  consoleApiOrigin: SANDBOX_ORIGIN,
+  signIn: { authority: `${SANDBOX_ORIGIN}/auth/system/openid`, ...SIGN_IN_CLIENT },
+  mediaHost: `${SANDBOX_ORIGIN}/orlune-media`,
+  documentationHost: SANDBOX_ORIGIN,
+  fileHost: SANDBOX_ORIGIN,
+};
+
+const releaseProfile: AppConfig = {
+  consoleApiOrigin: 'https://console.velcor.cloud',
+  signIn: { authority: 'https://id.velcor.cloud/auth/system/openid', ...SIGN_IN_CLIENT },
+  mediaHost: 'https://media.velcor.cloud',
+  documentationHost: 'https://velcor.cloud',
+  fileHost: 'https://files.velcor.cloud',
+};
 
 export const appConfig: AppConfig =
-  import.meta.env.VITE_ORLUNE_PROFILE === 'release' ? profiles.release : profiles.sandbox;
+  import.meta.env.VITE_ORLUNE_PROFILE === 'release' ? releaseProfile : sandboxProfile;

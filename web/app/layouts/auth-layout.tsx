@@ -1,6 +1,15 @@
 import { Outlet } from 'react-router';
+import { DeepLinkReturn } from '@/features/auth';
 
-/** The sign-in routes render on their own, without the main layout. */
+/**
+ * The sign-in routes render on their own, without the main layout. A signed-out user waits on
+ * the login page, so a sign-in that comes back as a deep link is picked up here too.
+ */
 export function AuthLayout() {
-  return <Outlet />;
+  return (
+    <>
+      <DeepLinkReturn />
+      <Outlet />
+    </>
+  );
 }

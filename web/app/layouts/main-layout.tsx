@@ -1,4 +1,5 @@
 import { Outlet } from 'react-router';
+import { DeepLinkReturn } from '@/features/auth';
 import { useTheme } from '@/lib/theme';
 
 /** The frame of the signed-in screens; the pages render in its content area. */
@@ -9,6 +10,7 @@ export function MainLayout() {
       data-layout="main"
       style={{ display: 'flex', height: '100%', background: tokens.backgrounds.level1 }}
     >
+      <DeepLinkReturn />
       <div data-layout-content="" style={{ flex: 1, minWidth: 0, height: '100%' }}>
         <Outlet />
       </div>

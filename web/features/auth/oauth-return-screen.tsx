@@ -1,5 +1,102 @@
-import { ScreenPlaceholder } from '@/components/screen-placeholder';
+import { Check } from 'lucide-react';
+import { Spinner } from '@/components/ui/spinner';
+import { Icon } from '@/components/ui/icon';
+import { resolveTokens, useTextStyle } from '@/lib/theme';
+import { useClosingCountdown, useReturnExchange, type ReturnState } from './use-return-exchange';
+import { useSystemDark } from './use-system-dark';
 
+const TEXTS = {
+  pending: { heading: 'Завершаем вход…', text: 'Проверяем ответ от провайдера авторизации.' },
+  success: { heading: 'Готово', text: 'Можно закрыть эту вкладку и вернуться в Orlune.' },
+  error: { heading: 'Что-то пошло не так', hint: 'Закройте вкладку и попробуйте снова' },
+} as const;
+
+function countdownText(seconds: number): string {
+  return seconds > 0 ? `Вкладка закроется через ${seconds} с` : 'Закрываем вкладку…';
+}
+
+/**
+ * The page the browser returns to after signing in outside the shell: it finishes the sign-in
+ * and tells the user to go back to the application. It follows the system's colour scheme.
+ */
 export function OAuthReturnScreen() {
-  return <ScreenPlaceholder screen="oauth-return" />;
+  const state: ReturnState = useReturnExchange();
+  const secondsLeft = useClosingCountdown(state.status === 'success');
+  const tokens = resolveTokens(useSystemDark() ? 'dark' : 'light');
+  const headingStyle = useTextStyle('title2', { bold: true });
+  const bodyStyle = useTextStyle('body');
+  const smallStyle = useTextStyle('footnote');
+
+  const mark =
+    state.status === 'pending' ? (
+      <Spinner aria-label="Завершение входа" color={tokens.accents.brand} />
+    ) : state.status === 'success' ? (
+      <Check size={36} color={tokens.accents.brand} aria-label="Готово" />
+    ) : (
+      <Icon name="TriangleAlert" size={36} color={tokens.accents.red} aria-label="Ошибка" />
+    );
+
+  return (
+    <main
+      data-screen="oauth-return"
+      data-state={state.status}
+      style={{
+        position: 'relative',
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
+        gap: 12,
+        height: '100%',
+        padding: 24,
+        textAlign: 'center',
+        background: tokens.backgrounds.level1,
+        color: tokens.labels.primary,
+      }}
+    >
+      {mark}
+      <h1 style={{ ...headingStyle, margin: 0 }}>{TEXTS[state.status].heading}</h1>
+      {state.status === 'error' ? (
+        <>
+          <p style={{ ...bodyStyle, margin: 0 }} data-return-error="">
+            {state.message}
+          </p>
+          <p style={{ ...bodyStyle, margin: 0, color: tokens.labels.secondary }}>
+            {TEXTS.error.hint}
+          </p>
+        </>
+      ) : (
+        <p style={{ ...bodyStyle, margin: 0, color: tokens.labels.secondary }}>
+          {TEXTS[state.status].text}
+        </p>
+      )}
+      {state.status === 'success' ? (
+        <span
+          data-countdown=""
+          style={{
+            ...smallStyle,
+            padding: '4px 10px',
+            borderRadius: 9999,
+            background: tokens.fillsOpaque.tertiary,
+          }}
+        >
+          {countdownText(secondsLeft)}
+        </span>
+      ) : null}
+      <span
+        style={{
+          ...smallStyle,
+          position: 'absolute',
+          bottom: 16,
+          left: 0,
+          right: 0,
+          textTransform: 'uppercase',
+          letterSpacing: '0.08em',
+          color: tokens.labels.tertiary,
+        }}
+      >
+        Orlune
+      </span>
+    </main>
+  );
 }

@@ -26,6 +26,8 @@ export interface ShellCommandMap {
   app_ready: { args: NoArguments; answer: null };
   haptic_feedback: { args: NoArguments; answer: null };
   read_file_base64: { args: { path: string }; answer: string };
+  /** Starts the one-shot loopback listener for this redirect URI; its result arrives as an event. */
+  oauth_begin_loopback: { args: { redirectUri: string }; answer: null };
 
   'store.load': { args: { path: string; autoSave: boolean | number }; answer: number };
   'store.get': { args: { rid: number; key: string }; answer: unknown };

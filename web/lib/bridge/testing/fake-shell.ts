@@ -59,6 +59,8 @@ export function installFakeShell(os: OsFacts = { platform: 'linux', osType: 'lin
     ['store.save', () => null],
     ['app_ready', () => null],
     ['haptic_feedback', () => null],
+    // The listener starts; what reaches it is told later with `emit`.
+    ['oauth_begin_loopback', () => null],
   ]);
 
   const bridge: OrluneBridge = {
