@@ -1,14 +1,15 @@
 // An A2A client for one request: the card read fresh, its endpoints rewritten, and one of the two
-// bindings chosen by the card's order of preference.
+// bindings chosen by the card's order of preference. HTTP+JSON is our own binding (the library's
+// loses part metadata and file names); JSON-RPC is the library's.
 import type { AgentCard } from '@a2a-js/sdk';
 import {
   ClientFactory,
   ClientFactoryOptions,
   JsonRpcTransportFactory,
-  RestTransportFactory,
   type Client,
 } from '@a2a-js/sdk/client';
 import { agentCardUrl, readAgentCard, rewriteAgentCardEndpoints } from './card';
+import { HttpJsonTransportFactory } from './http-json';
 
 export interface AgentConnection {
   client: Client;
@@ -21,7 +22,7 @@ export function clientFactory(fetchImpl: typeof fetch): ClientFactory {
     ClientFactoryOptions.createFrom(ClientFactoryOptions.default, {
       transports: [
         new JsonRpcTransportFactory({ fetchImpl }),
-        new RestTransportFactory({ fetchImpl }),
+        new HttpJsonTransportFactory(fetchImpl),
       ],
     }),
   );
