@@ -181,7 +181,7 @@ describe('creating a chat from its first message', () => {
     const { service, calls } = memoryService();
     const { wrapper, invalidated, location } = setup({ service });
     const { result } = renderHook(() => useCreateChatFromFirstMessage(agent), { wrapper });
-    let created: Awaited<ReturnType<typeof result.current>>;
+    let created: Awaited<ReturnType<typeof result.current>> | undefined;
     await act(async () => {
       created = await result.current({
         text: '  one two\u200B three   four five six seven eight  ',
@@ -191,7 +191,7 @@ describe('creating a chat from its first message', () => {
       'createSession',
       { name: 'one two three four five', agentId: 'agent-1' },
     ]);
-    expect(created!.chat).toMatchObject({ id: 's1', publicUrl: 'https://agents.example/a1' });
+    expect(created?.chat).toMatchObject({ id: 's1', publicUrl: 'https://agents.example/a1' });
     expect(sessionStorage.getItem('chat-pending-outbound:s1')).toBe(
       '  one two\u200B three   four five six seven eight  ',
     );
@@ -464,7 +464,10 @@ describe('keeping the session in step', () => {
     });
     const regenerate = vi.fn(async () => {
       expect(calls).toEqual([['regenerateSessionTask', 's1', 'turn-task']]);
-      state.setMessages([state.getMessages()[0]!, message('assistant', 'second answer')]);
+      state.setMessages([
+        ...state.getMessages().slice(0, 1),
+        message('assistant', 'second answer'),
+      ]);
     });
     await act(() => result.current.regenerateLastAnswer(regenerate));
     expect(frames).toEqual([0, 0]);
