@@ -22,7 +22,9 @@ import {
   useChatHistory,
   useChatSessionSync,
   useCreateChatFromFirstMessage,
+  useDeleteChat,
   useOpenChat,
+  usePendingOutbound,
   useRenameChat,
   type AgentChatWorkspaceProviderProps,
 } from './index';
@@ -535,5 +537,61 @@ describe('renaming', () => {
       's1',
       { name: 'New', description: 'd', logoUri: 'l', isArchived: true },
     ]);
+  });
+});
+
+describe('deleting', () => {
+  it.each([
+    ['a session chat', 'session' as const, ['deleteSession', 's1'], false],
+    ['a local chat', 'local' as const, undefined, true],
+  ])('%s refreshes the lists that show it', async (_name, storage, call, localSearch) => {
+    const { service, calls } = memoryService([session('s1')]);
+    const backend = memoryBackend();
+    const localStore = createLocalChatStore(backend);
+    await localStore.saveChat(baseChat('s1'));
+    const { wrapper, invalidated } = setup({ service, localStore });
+    const { result } = renderHook(() => useDeleteChat(), { wrapper });
+    await act(() => result.current.mutateAsync({ chatId: 's1', agentId: 'agent-1', storage }));
+    expect(calls).toEqual(call ? [call] : []);
+    expect(await localStore.getChatById('s1')).toEqual(
+      storage === 'local' ? undefined : expect.anything(),
+    );
+    expect(invalidated).toEqual(
+      expect.arrayContaining([
+        sessionKeys.sessions('agent-1'),
+        sessionKeys.localChats('agent-1'),
+        sessionKeys.allSessionsRoot(),
+      ]),
+    );
+    expect(invalidated.some((key) => JSON.stringify(key) === '["GET_ALL_LOCAL_CHATS"]')).toBe(
+      localSearch,
+    );
+  });
+});
+
+describe('the pending first message', () => {
+  it('is taken once from session storage by a remounted screen, and the entry removed', () => {
+    sessionStorage.setItem(
+      'chat-pending-outbound:s1',
+      JSON.stringify({
+        text: 'hello',
+        attachments: [{ localPath: '/a', name: 'a', kind: 'file' }],
+      }),
+    );
+    const { result } = renderHook(() => usePendingOutbound('s1'), {
+      wrapper: setup({ service: memoryService().service }).wrapper,
+    });
+    expect(result.current()).toMatchObject({ text: 'hello', attachments: [{ name: 'a' }] });
+    expect(sessionStorage.getItem('chat-pending-outbound:s1')).toBeNull();
+    expect(result.current()).toBeUndefined();
+  });
+
+  it('prefers the message handed over directly and still clears the entry', () => {
+    sessionStorage.setItem('chat-pending-outbound:s2', 'plain text');
+    const { result } = renderHook(() => usePendingOutbound('s2', { text: 'direct' }), {
+      wrapper: setup({ service: memoryService().service }).wrapper,
+    });
+    expect(result.current()).toEqual({ text: 'direct' });
+    expect(sessionStorage.getItem('chat-pending-outbound:s2')).toBeNull();
   });
 });

@@ -20,6 +20,7 @@ import {
   type ChatAgent,
   type ChatRecord,
   type CreatedChat,
+  takePendingOutbound,
   type PendingOutbound,
 } from '@/lib/sessions';
 import { useAgentChatWorkspace } from './workspace';
@@ -95,6 +96,21 @@ export function useCreateChatFromFirstMessage(agent: ChatAgent) {
     },
     [agent, dataSource, queryClient, navigate],
   );
+}
+
+/**
+ * The first message of a chat created from the agent page, to send once when the chat's screen is
+ * ready: the one handed over directly, or else the one kept in session storage (a remounted
+ * screen). Either way the storage entry is removed, and a second `take` answers nothing.
+ */
+export function usePendingOutbound(chatId: string, handedOver?: PendingOutbound | undefined) {
+  const taken = useRef<string | undefined>(undefined);
+  return useCallback((): PendingOutbound | undefined => {
+    if (chatId === '' || taken.current === chatId) return undefined;
+    taken.current = chatId;
+    const stored = takePendingOutbound(sessionStorageOrNothing(), chatId);
+    return handedOver ?? stored;
+  }, [chatId, handedOver]);
 }
 
 // Opening ----------------------------------------------------------------------------------------

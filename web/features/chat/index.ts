@@ -23,6 +23,7 @@ export {
   useCreateChatFromFirstMessage,
   useDeleteChat,
   useOpenChat,
+  usePendingOutbound,
   useRenameChat,
   type ChatHistoryState,
   type ChatMessagesAccess,
