@@ -338,10 +338,14 @@ export function useChatSessionSync(chat: ChatRecord | undefined, access: ChatMes
       if (!syncOn || !open || open.id === '' || open.id !== chatId) return;
       await reportSessionTask(service, chatId, taskId);
       if (chatRef.current?.id !== chatId) return;
-      const { getMessages, setMessages } = accessRef.current;
-      const messages = getMessages();
-      const updated = withSessionTaskId(messages, taskId);
-      if (updated !== messages) setMessages(updated);
+      try {
+        const { getMessages, setMessages } = accessRef.current;
+        const messages = getMessages();
+        const updated = withSessionTaskId(messages, taskId);
+        if (updated !== messages) setMessages(updated);
+      } catch {
+        // The transport does not wait for this; a failing chat must not become an unhandled error.
+      }
     },
     [service, syncOn],
   );

@@ -75,6 +75,14 @@ export function defaultChatWorkspaceDataSource(
   };
 }
 
+let sharedLocalStore: LocalChatStore | undefined;
+
+/** One local chat store for the page, so that its writes stay one at a time across workspaces. */
+function defaultLocalChatStore(): LocalChatStore {
+  sharedLocalStore ??= createLocalChatStore();
+  return sharedLocalStore;
+}
+
 export function AgentChatWorkspaceProvider({
   children,
   service = sessionService,
@@ -85,7 +93,7 @@ export function AgentChatWorkspaceProvider({
   const value = useMemo<AgentChatWorkspace>(
     () => ({
       service,
-      localStore: localStore ?? createLocalChatStore(),
+      localStore: localStore ?? defaultLocalChatStore(),
       dataSource: { ...defaultChatWorkspaceDataSource(service), ...dataSource },
       config: { ...defaultChatWorkspaceConfig, ...config },
     }),
