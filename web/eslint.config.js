@@ -38,7 +38,7 @@ const layerZones = [
 ];
 
 export default defineConfig(
-  { ignores: ['node_modules/', 'out/', '.prerender/'] },
+  { ignores: ['node_modules/', 'out/', '.prerender/', '.bench/'] },
   js.configs.recommended,
   tseslint.configs.strict,
   reactHooks.configs.flat.recommended,

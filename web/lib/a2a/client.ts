@@ -1,14 +1,12 @@
 // An A2A client for one request: the card read fresh, its endpoints rewritten, and one of the two
-// bindings chosen by the card's order of preference.
+// bindings chosen by the card's order of preference. The library's factory chooses; both bindings
+// are our own (json-rpc.ts, http-json.ts), so every stream is read by one SSE reader and the
+// HTTP+JSON form keeps part metadata and file names.
 import type { AgentCard } from '@a2a-js/sdk';
-import {
-  ClientFactory,
-  ClientFactoryOptions,
-  JsonRpcTransportFactory,
-  RestTransportFactory,
-  type Client,
-} from '@a2a-js/sdk/client';
+import { ClientFactory, ClientFactoryOptions, type Client } from '@a2a-js/sdk/client';
 import { agentCardUrl, readAgentCard, rewriteAgentCardEndpoints } from './card';
+import { HttpJsonTransportFactory } from './http-json';
+import { JsonRpcTransportFactory } from './json-rpc';
 
 export interface AgentConnection {
   client: Client;
@@ -19,10 +17,7 @@ export interface AgentConnection {
 export function clientFactory(fetchImpl: typeof fetch): ClientFactory {
   return new ClientFactory(
     ClientFactoryOptions.createFrom(ClientFactoryOptions.default, {
-      transports: [
-        new JsonRpcTransportFactory({ fetchImpl }),
-        new RestTransportFactory({ fetchImpl }),
-      ],
+      transports: [new JsonRpcTransportFactory(fetchImpl), new HttpJsonTransportFactory(fetchImpl)],
     }),
   );
 }

@@ -4,7 +4,12 @@ import type { UIMessage, UIMessageChunk } from 'ai';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startSandbox, type Sandbox } from '../auth/testing/sandbox';
 import { signInToSandbox } from '../auth/testing/sandbox-sign-in';
-import { createAgentChatTransport, fetchAgentTask, taskToChatMessages } from './index';
+import {
+  createAgentChatTransport,
+  fetchAgentTask,
+  taskToChatMessages,
+  type AgentChatTransportOptions,
+} from './index';
 
 interface Platform {
   sandbox: Sandbox;
@@ -107,12 +112,17 @@ describe.each([
     await platform?.sandbox.stop();
   });
 
-  function chat(publicUrl: string, chatId: string, resume?: string) {
+  function chat(
+    publicUrl: string,
+    chatId: string,
+    resume?: string,
+    readAttachmentForA2a: AgentChatTransportOptions['readAttachmentForA2a'] = async () => undefined,
+  ) {
     const found: string[] = [];
     const transport = createAgentChatTransport({
       publicUrl,
       getAccessToken: async () => platform.token,
-      readAttachmentForA2a: async () => undefined,
+      readAttachmentForA2a,
       initialA2aContextId: chatId,
       onA2aTaskIdDiscovered: ({ taskId }) => found.push(taskId),
       getResumeA2aTaskId: () => resume,
@@ -147,6 +157,8 @@ describe.each([
     expect(answer).toMatch(/```python/);
     // The whole answer comes again in every artifact update; it is shown once.
     expect(answer.match(/```python/g)).toHaveLength(1);
+    // The final status repeats the answer in a part marked as no thought: it is not reasoning.
+    expect(reasoning(chunks)).not.toMatch(/```python/);
     expect(finish(chunks)).toMatchObject({
       finishReason: 'stop',
       messageMetadata: { a2a: { contextId: `streamed-${binding}` } },
@@ -162,6 +174,31 @@ describe.each([
     const [asked, answered] = taskToChatMessages(task);
     expect(asked?.parts).toEqual([{ type: 'text', text: 'Show me an example', state: 'done' }]);
     expect(answered?.role).toBe('assistant');
+  }, 30_000);
+
+  it('sends attachments with their names, types and bytes', async () => {
+    const read: string[] = [];
+    const { send } = chat(
+      await launch(platform, 'mkt-orlune-assistant'),
+      `attachments-${binding}`,
+      undefined,
+      async (localPath, fileName) => {
+        read.push(`${localPath} ${fileName}`);
+        return { base64: btoa('hello, agent'), mimeType: 'text/plain' };
+      },
+    );
+    const message: UIMessage = {
+      ...userMessage('Look at this'),
+      metadata: {
+        orlune: {
+          attachments: [{ localPath: '/home/u/notes.txt', name: 'notes.txt', kind: 'file' }],
+        },
+      },
+    };
+    const chunks = await send([message]);
+    expect(errors(chunks)).toEqual([]);
+    expect(read).toEqual(['/home/u/notes.txt notes.txt']);
+    expect(replyText(chunks)).toContain('| notes.txt | text/plain | 12 bytes |');
   }, 30_000);
 
   it('answers through message/send when the agent does not stream', async () => {
