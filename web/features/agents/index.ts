@@ -57,4 +57,7 @@ export {
   type AgentStatus,
   type AgentStatusClass,
 } from './status';
+export { AgentPage } from './agent-page';
 export { agentsEn, agentsRu } from './translations';
+export { agentCategory, categoryPictureUrl, type AgentCategory } from './agent-categories';
+export { AgentPicture, CategoryAvatar } from './category-avatar';
