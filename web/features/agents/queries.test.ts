@@ -47,6 +47,7 @@ describe('paging', () => {
   it.each([
     ['first of three pages', [page(12, 34)], 12],
     ['second of three pages', [page(12, 34), page(12, 34)], 24],
+    ['after a short page', [page(12, 40), page(7, 40)], 19],
     ['every entry loaded', [page(12, 34), page(12, 34), page(10, 34)], undefined],
     ['one page holds all', [page(7, 7)], undefined],
     ['total shrank below the loaded count', [page(12, 30), page(12, 20)], undefined],
