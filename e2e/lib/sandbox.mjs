@@ -41,6 +41,8 @@ export async function startSandbox({ autoLogin = true, env = {} } = {}) {
   return {
     origin: sandboxOrigin,
     caFile: join(certificateDir, 'ca.crt'),
+    /** Everything the sandbox wrote so far (its request lines with SANDBOX_LOG=1). */
+    output: () => output,
     async stop() {
       if (child.exitCode === null) {
         child.kill('SIGTERM');

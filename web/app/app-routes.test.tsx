@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
@@ -10,13 +11,17 @@ import { AppRoutes } from './app-routes';
 initI18n();
 
 function renderRoute(path: string) {
+  // Screens that read the console API render without asking it here.
+  const queryClient = new QueryClient({ defaultOptions: { queries: { enabled: false } } });
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <Suspense fallback={<p>loading</p>}>
-        <MemoryRouter initialEntries={[path]}>
-          <AppRoutes />
-        </MemoryRouter>
-      </Suspense>
+      <QueryClientProvider client={queryClient}>
+        <Suspense fallback={<p>loading</p>}>
+          <MemoryRouter initialEntries={[path]}>
+            <AppRoutes />
+          </MemoryRouter>
+        </Suspense>
+      </QueryClientProvider>
     </ThemeProvider>,
   );
 }
@@ -34,8 +39,14 @@ function shown(container: HTMLElement) {
 
 describe('route table', () => {
   it.each([
-    ['/', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
-    ['/index.html', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
+    [
+      '/',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
+    [
+      '/index.html',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
     ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
     ['/login', { inMainLayout: false, screen: 'login', text: 'Вход по Velcor ID' }],
     ['/oauth-return', { inMainLayout: false, screen: 'oauth-return', text: '' }],

@@ -60,20 +60,20 @@ function useInView(
   }, [target, root, margin]);
 }
 
-/** Holds the card's place at the assumed height until it first comes into view. */
-export function LazyCard({ root, children }: { root: ScrollRoot; children: ReactNode }) {
-  const box = useRef<HTMLDivElement>(null);
-  const [shown, setShown] = useState(false);
-  useInView(box, root, ASSUMED_CARD_HEIGHT_PX, (inView) => {
-    if (inView) setShown(true);
-  });
+/**
+ * A card laid out lazily: until it comes near the view the engine skips its layout and painting
+ * and holds its place at the assumed height (then at its last measured one).
+ */
+export function LazyCard({ children }: { children: ReactNode }) {
   return (
     <div
-      ref={box}
-      data-lazy-card={shown ? 'shown' : 'waiting'}
-      style={shown ? undefined : { height: ASSUMED_CARD_HEIGHT_PX }}
+      data-lazy-card=""
+      style={{
+        contentVisibility: 'auto',
+        containIntrinsicSize: `auto ${ASSUMED_CARD_HEIGHT_PX}px`,
+      }}
     >
-      {shown ? children : null}
+      {children}
     </div>
   );
 }

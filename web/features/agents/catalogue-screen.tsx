@@ -87,11 +87,7 @@ function PagedGrid<T extends { id: string }>({
         {state ? (
           <CatalogueStateView state={state} onRetry={() => void list.refetch()} />
         ) : (
-          list.agents.map((entry) => (
-            <LazyCard key={entry.id} root={root}>
-              {renderCard(entry)}
-            </LazyCard>
-          ))
+          list.agents.map((entry) => <LazyCard key={entry.id}>{renderCard(entry)}</LazyCard>)
         )}
         {loading
           ? Array.from({ length: PLACEHOLDER_CARDS }, (_, i) => <PlaceholderCard key={i} />)
