@@ -25,9 +25,21 @@ describe('agents catalogue in the shell', () => {
     const found = await session.command('POST', '/element', { using, value });
     return found[ELEMENT] ?? Object.values(found)[0];
   };
-  const click = async (css) => session.command('POST', `/element/${await find('css selector', css)}/click`, {});
-  const clickText = async (text, scope = '') =>
-    session.command('POST', `/element/${await find('xpath', `${scope}//button[normalize-space()='${text}']`)}/click`, {});
+  // Cards skip their rendering until they come near the view: wait until this one is drawn.
+  const click = async (css) => {
+    await session.waitFor(
+      `return document.querySelector(${JSON.stringify(css)})?.checkVisibility({ contentVisibilityAuto: true }) ?? false;`,
+    );
+    return session.command('POST', `/element/${await find('css selector', css)}/click`, {});
+  };
+  const clickText = async (text, scope = '') => {
+    const xpath = `${scope}//button[normalize-space()='${text}']`;
+    await session.waitFor(
+      `return document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue
+        ?.checkVisibility({ contentVisibilityAuto: true }) ?? false;`,
+    );
+    return session.command('POST', `/element/${await find('xpath', xpath)}/click`, {});
+  };
   const type = async (css, text) => session.command('POST', `/element/${await find('css selector', css)}/value`, { text });
   const text = (css) => session.execute(`return document.querySelector(${JSON.stringify(css)})?.textContent ?? null;`);
   const waitFor = (script, timeoutMs) => session.waitFor(script, timeoutMs ? { timeoutMs } : {});
