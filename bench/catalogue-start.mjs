@@ -55,7 +55,7 @@ async function seedAgents(sandbox, token) {
   }
 }
 
-/** The sandbox's request lines from `from` on: "METHOD path". */
+/** The reads the sandbox logged from `from` on, as "GET path" (the seeding's writes may log late). */
 function requestsSince(sandbox, from) {
   return sandbox
     .output()
@@ -63,6 +63,7 @@ function requestsSince(sandbox, from) {
     .split('\n')
     .map((line) => /^\[sandbox\] (\S+) (\S+) \d+/.exec(line))
     .filter(Boolean)
+    .filter(([, method]) => method === 'GET')
     .map(([, method, path]) => `${method} ${path}`)
     .filter((request) => /\/u-api\/|\/orlune-media\//.test(request));
 }
@@ -78,7 +79,8 @@ try {
   await seedAgents(sandbox, record.accessToken);
   for (let i = 0; i < runs; i++) {
     const environment = freshEnvironment({ extraCaFile: sandbox.caFile });
-    seedSignedIn(environment, record);
+    // A sign-in of its own per start: refresh tokens rotate, and a reused one revokes the grant.
+    seedSignedIn(environment, i === 0 ? record : await signInAtSandbox(sandbox));
     const from = sandbox.output().length;
     const shell = await startShell(environment);
     try {
@@ -96,7 +98,7 @@ try {
         { timeoutMs: 30_000 },
       ).catch(async (error) => {
         const seen = await shell.session.execute(
-          "return [location.href, !!performance.getEntriesByName('orlune:app-ready')[0], document.body.innerText.slice(0, 300)].join(' | ');",
+          "return document.querySelector('main')?.innerText.slice(0, 200) ?? 'no page';",
         );
         throw new Error(`the first cards never showed (${seen})`, { cause: error });
       });
