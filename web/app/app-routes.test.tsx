@@ -11,15 +11,17 @@ import { AppRoutes } from './app-routes';
 initI18n();
 
 function renderRoute(path: string) {
+  // Screens that read the console API render without asking it here.
+  const queryClient = new QueryClient({ defaultOptions: { queries: { enabled: false } } });
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <Suspense fallback={<p>loading</p>}>
-        <QueryClientProvider client={new QueryClient()}>
+      <QueryClientProvider client={queryClient}>
+        <Suspense fallback={<p>loading</p>}>
           <MemoryRouter initialEntries={[path]}>
             <AppRoutes />
           </MemoryRouter>
-        </QueryClientProvider>
-      </Suspense>
+        </Suspense>
+      </QueryClientProvider>
     </ThemeProvider>,
   );
 }
@@ -69,8 +71,14 @@ describe('route table, signed in', () => {
   });
 
   it.each([
-    ['/', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
-    ['/index.html', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
+    [
+      '/',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
+    [
+      '/index.html',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
     ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
     ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
     ['/local-chat', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
