@@ -28,5 +28,7 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['{app,features,components,lib}/**/*.test.{ts,tsx}'],
+    // A hang guard, not a speed check: whole-page renders in jsdom take seconds on a busy machine.
+    testTimeout: 20_000,
   },
 });
