@@ -84,7 +84,7 @@ describe('agents catalogue in the shell', () => {
     await type('[data-search] input', 'no-such-agent-anywhere');
     await waitFor(present('[data-catalogue-state="notFound"][role="status"]'));
     assert.equal(await session.execute(`return document.querySelectorAll('[data-catalogue-state="notFound"] button').length;`), 0);
-    await click('[data-search] button:not([data-expand])');
+    await type('[data-search] input', SELECT_ALL_AND_DELETE);
     await waitFor(present('[data-catalog-card="mkt-development-reviewer"]'));
     assert.equal(await session.execute(`return document.querySelector('[data-search] input').value;`), '');
   });
