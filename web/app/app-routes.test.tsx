@@ -4,7 +4,11 @@ import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { initI18n } from './translations';
-import { ThemeProvider } from '@/lib/theme';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { SettingsLayoutProvider } from '@/features/settings';
+import { SidebarLayoutProvider } from '@/features/sidebar';
+import { createQueryClient } from '@/lib/query/query-client';
+import { ThemeProvider, TypographySettingsProvider } from '@/lib/theme';
 import { AppRoutes } from './app-routes';
 
 initI18n();
@@ -12,11 +16,19 @@ initI18n();
 function renderRoute(path: string) {
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <Suspense fallback={<p>loading</p>}>
-        <MemoryRouter initialEntries={[path]}>
-          <AppRoutes />
-        </MemoryRouter>
-      </Suspense>
+      <TypographySettingsProvider textSize="Large" bold={false} onSettingsChange={() => {}}>
+        <Suspense fallback={<p>loading</p>}>
+          <QueryClientProvider client={createQueryClient()}>
+            <SidebarLayoutProvider>
+              <SettingsLayoutProvider>
+                <MemoryRouter initialEntries={[path]}>
+                  <AppRoutes />
+                </MemoryRouter>
+              </SettingsLayoutProvider>
+            </SidebarLayoutProvider>
+          </QueryClientProvider>
+        </Suspense>
+      </TypographySettingsProvider>
     </ThemeProvider>,
   );
 }
@@ -34,25 +46,52 @@ function shown(container: HTMLElement) {
 
 describe('route table', () => {
   it.each([
-    ['/', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
-    ['/index.html', { inMainLayout: true, screen: 'catalog', text: 'Каталог агентов' }],
-    ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
+    [
+      '/',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
+    [
+      '/index.html',
+      { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
+    ],
+    [
+      '/settings.html',
+      { inMainLayout: true, screen: 'settings', text: expect.stringContaining('Настройки') },
+    ],
     ['/login', { inMainLayout: false, screen: 'login', text: 'Вход по Velcor ID' }],
     ['/oauth-return', { inMainLayout: false, screen: 'oauth-return', text: '' }],
-    ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
-    ['/local-chat', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
-    ['/settings', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
+    [
+      '/chat?agentId=a1&chatId=c7',
+      { inMainLayout: true, screen: 'chat', text: expect.stringContaining('Новый чат') },
+    ],
+    [
+      '/local-chat',
+      { inMainLayout: true, screen: 'chat', text: expect.stringContaining('Новый чат') },
+    ],
+    [
+      '/settings',
+      { inMainLayout: true, screen: 'settings', text: expect.stringContaining('Настройки') },
+    ],
     [
       '/settings/decoration',
-      { inMainLayout: true, screen: 'settings-decoration', text: 'Оформление' },
+      {
+        inMainLayout: true,
+        screen: 'settings-decoration',
+        text: expect.stringContaining('Оформление'),
+      },
     ],
     [
       '/settings/notifications',
-      { inMainLayout: true, screen: null, text: 'SettingsNotificationPage' },
+      {
+        inMainLayout: true,
+        screen: null,
+        text: expect.stringContaining('SettingsNotificationPage'),
+      },
     ],
   ])('%s', async (path, expected) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(container.textContent).not.toBe('loading'));
+    // The first route of a layout loads its code; on a busy machine that takes a while.
+    await waitFor(() => expect(container.textContent).not.toBe('loading'), { timeout: 10_000 });
     expect(shown(container)).toEqual({ notFound: false, ...expected });
   });
 

@@ -4,4 +4,5 @@ export {
   useSidebarLayout,
   type SidebarLayout,
 } from './sidebar-layout-context';
+export { SidebarExpandControls } from './expand-controls';
 export { sidebarEn, sidebarRu } from './translations';
