@@ -1,17 +1,13 @@
 import { Outlet } from 'react-router';
-import { useTheme } from '@/lib/theme';
+import { MainFrame } from '@/features/sidebar';
+import { useDeepLinkReturn } from './deep-link-return';
 
 /** The frame of the signed-in screens; the pages render in its content area. */
 export function MainLayout() {
-  const { tokens } = useTheme();
+  useDeepLinkReturn();
   return (
-    <div
-      data-layout="main"
-      style={{ display: 'flex', height: '100%', background: tokens.backgrounds.level1 }}
-    >
-      <div data-layout-content="" style={{ flex: 1, minWidth: 0, height: '100%' }}>
-        <Outlet />
-      </div>
-    </div>
+    <MainFrame>
+      <Outlet />
+    </MainFrame>
   );
 }
