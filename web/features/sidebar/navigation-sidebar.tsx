@@ -2,7 +2,14 @@ import { useQuery } from '@tanstack/react-query';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
-import { Icon, SidebarPanel, Text, type SidebarEntry, type SidebarItem } from '@/components/ui';
+import {
+  Button,
+  Icon,
+  SidebarPanel,
+  Text,
+  type SidebarEntry,
+  type SidebarItem,
+} from '@/components/ui';
 import {
   CategoryAvatar,
   deleteLocalAgent,
@@ -93,7 +100,7 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
   const { t } = useTranslation();
   const navigate = useNavigate();
   const location = useLocation();
-  const { sidebarExpanded } = useSidebarLayout();
+  const { sidebarExpanded, setSidebarExpanded } = useSidebarLayout();
   const { insideShell, isFullscreen } = useWindowMetrics();
   const [agentsUnfolded, setAgentsUnfolded] = useState(false);
 
@@ -241,7 +248,6 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
       header={
         <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
           <div
-            data-orlune-drag-region=""
             style={{
               display: 'flex',
               alignItems: 'center',
@@ -249,7 +255,20 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
               marginTop: insideShell && !isFullscreen ? -8 : 0,
             }}
           >
-            <TrafficLightSpacer hidden={!insideShell || isFullscreen} />
+            <div
+              data-orlune-drag-region=""
+              style={{ flex: 1, alignSelf: 'stretch', display: 'flex', alignItems: 'center' }}
+            >
+              <TrafficLightSpacer hidden={!insideShell || isFullscreen} />
+            </div>
+            <Button
+              variant="ghost-neutral"
+              size="l"
+              rounded
+              icon={<Icon name="ChevronLeft" size={14} color="currentColor" />}
+              aria-label={t('sidebar.showLess')}
+              onPress={() => setSidebarExpanded(false)}
+            />
           </div>
           <SearchEntry onOpen={onOpenSearch} />
         </div>
