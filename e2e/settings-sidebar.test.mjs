@@ -28,6 +28,8 @@ function api(sandbox, token, method, path, body) {
         ca,
         headers: {
           authorization: `Bearer ${token}`,
+          origin: sandbox.origin,
+          referer: `${sandbox.origin}/`,
           ...(body ? { 'content-type': 'application/json' } : {}),
         },
       },
@@ -45,7 +47,9 @@ function api(sandbox, token, method, path, body) {
 }
 
 // The page's route without the exported file's extension.
-const ROUTE = "return location.pathname.replace(/\\.html$/, '').replace(/^\\/index$/, '/') + location.search;";
+const ROUTE_OF_PAGE = "location.pathname.replace(/\\.html$/, '').replace(/^\\/index$/, '/') + location.search";
+const ROUTE = `return ${ROUTE_OF_PAGE};`;
+const routeIs = (route) => `return ${ROUTE_OF_PAGE} === ${JSON.stringify(route)};`;
 
 describe('the signed-in frame in the shell', () => {
   let sandbox;
@@ -135,30 +139,54 @@ describe('the signed-in frame in the shell', () => {
     await click('[data-chat-search-row]');
     await waitFor(`return document.querySelector('[data-chat-search-backdrop]') === null;`);
     const expected = `/chat?agentId=${AGENT_ID}&chatId=${chats['Weekly planning']}`;
-    await waitFor(`${ROUTE.replace('return ', 'return (')}) === ${JSON.stringify(expected)};`);
+    await waitFor(routeIs(expected));
     await waitFor(`return document.querySelector(${JSON.stringify(chatItem(chats['Weekly planning']))})?.dataset.selected === 'true';`);
   });
 
-  it('widens a 600 px window before opening the sidebar and gives the width back on closing', async () => {
+  it('widens the window of a narrow page before opening the sidebar and gives the width back on closing', async () => {
     await click('[data-profile-entry="sidebar-profile"]');
-    await waitFor(`${ROUTE.replace('return ', 'return (')}) === '/settings';`);
-    const resized = await shell.session.invoke('window.set_size', { value: { width: 600, height: 700 } });
-    assert.ok(resized.ok, JSON.stringify(resized));
-    await waitFor('return window.innerWidth === 600;');
+    await waitFor(routeIs('/settings'));
+    const windowWidth = async () => {
+      const [size, scale] = await Promise.all([
+        shell.session.invoke('window.inner_size'),
+        shell.session.invoke('window.scale_factor'),
+      ]);
+      return size.value.width / scale.value;
+    };
 
+    // A wide window: neither opening nor closing the sidebar touches it.
+    assert.ok((await shell.session.invoke('window.set_size', { value: { width: 1200, height: 700 } })).ok);
+    await waitFor('return window.innerWidth === 1200;');
     await click('aside button[aria-label="Скрыть"]');
     await waitFor(`return document.querySelector('aside').dataset.state === 'closed';`);
+    await click('[data-sidebar-expand]');
+    await waitFor(`return document.querySelector('aside').dataset.state === 'open';`);
     await sleep(500);
-    assert.equal(await run('return window.innerWidth;'), 600, 'a width the sidebar did not add is kept');
+    assert.equal(await windowWidth(), 1200);
 
-    await click('[data-sidebar-expand]');
-    await waitFor('return window.innerWidth === 880;');
-    await waitFor(`return document.querySelector('aside').dataset.state === 'open';`);
-
+    // The main window cannot be made narrower than its 720 px minimum, so a 600 px page is
+    // played by the page's own width reading; every window operation stays real.
     await click('aside button[aria-label="Скрыть"]');
-    await waitFor('return window.innerWidth === 640;');
+    await waitFor(`return document.querySelector('aside').dataset.state === 'closed';`);
+    await run(
+      `window.__pageWidth = Object.getOwnPropertyDescriptor(window, 'innerWidth');
+       Object.defineProperty(window, 'innerWidth', { configurable: true, get: () => 600 });`,
+    );
     await click('[data-sidebar-expand]');
     await waitFor(`return document.querySelector('aside').dataset.state === 'open';`);
+    assert.equal(await windowWidth(), 880, 'the window grew by the sidebar first');
+    await run(
+      `if (window.__pageWidth) Object.defineProperty(window, 'innerWidth', window.__pageWidth);
+       else delete window.innerWidth;`,
+    );
+    await waitFor('return window.innerWidth === 880;');
+
+    // Closing gives back 880 − 280 = 600, raised to 640; the shell keeps its 720 px minimum.
+    await click('aside button[aria-label="Скрыть"]');
+    await waitFor('return window.innerWidth === 720;');
+    await click('[data-sidebar-expand]');
+    await waitFor(`return document.querySelector('aside').dataset.state === 'open';`);
+    assert.equal(await windowWidth(), 720, 'a page wider than 640 px opens the sidebar in place');
   });
 
   it('turns the whole app dark at once, keeps it dark through a reset and a restart', async () => {
@@ -168,6 +196,10 @@ describe('the signed-in frame in the shell', () => {
     await shell.session.command('POST', `/element/${slider}/value`, { text: '\uE014' });
     await waitFor(`return document.querySelector('[role="slider"]').getAttribute('aria-valuenow') === '4';`);
 
+    // A fresh install follows the system; the cards are pressable once that is off.
+    assert.equal(await run(`return document.querySelector('[data-theme-card="dark"]').disabled;`), true);
+    await click('[role="switch"][aria-label="Автоматически"]');
+    await waitFor(`return document.querySelector('[data-theme-card="light"]').dataset.selected === 'true';`);
     await click('[data-theme-card="dark"]');
     const colours = await run(
       `return {
@@ -191,7 +223,9 @@ describe('the signed-in frame in the shell', () => {
 
     const storeFile = join(environment.appDataDir, 'orlune.app.json');
     const stored = () => JSON.parse(readFileSync(storeFile, 'utf8'));
-    for (let attempt = 0; attempt < 50 && stored()['@orlune/theme-preference'] !== 'dark'; attempt += 1) {
+    const written = () =>
+      stored()['@orlune/theme-preference'] === 'dark' && stored()['@orlune/text-size'] === 'Large';
+    for (let attempt = 0; attempt < 50 && !written(); attempt += 1) {
       await sleep(100);
     }
     assert.equal(stored()['@orlune/theme-preference'], 'dark');
@@ -204,6 +238,8 @@ describe('the signed-in frame in the shell', () => {
   });
 
   it('signs out only when the question is answered yes, ending the session in the system browser', async () => {
+    // The profile entry is pressable once the session is read.
+    await waitFor(`return document.querySelector('[data-profile-entry="sidebar-profile"][role="button"]') !== null;`);
     await click('[data-profile-entry="sidebar-profile"]');
     await waitFor(`return document.querySelector('[data-settings-row="logout"]') !== null;`);
     const storeFile = join(environment.appDataDir, 'orlune.app.json');
@@ -218,7 +254,7 @@ describe('the signed-in frame in the shell', () => {
 
     await click('[data-settings-row="logout"]');
     await answerDialog('Выйти из аккаунта?', 'yes');
-    await waitFor(`${ROUTE.replace('return ', 'return (')}) === '/login';`, { timeoutMs: 20_000 });
+    await waitFor(routeIs('/login'), { timeoutMs: 20_000 });
     const opened = environment.openedUrls();
     assert.equal(opened.length, 1);
     const endSession = new URL(opened[0]);
