@@ -5,23 +5,33 @@ import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { initI18n } from './translations';
-import { ThemeProvider } from '@/lib/theme';
+import { SettingsLayoutProvider } from '@/features/settings';
+import { SidebarLayoutProvider } from '@/features/sidebar';
+import { AUTH_SESSION_QUERY_KEY } from '@/lib/auth';
+import { ThemeProvider, TypographySettingsProvider } from '@/lib/theme';
 import { AppRoutes } from './app-routes';
 
 initI18n();
 
 function renderRoute(path: string) {
-  // Screens that read the console API render without asking it here.
+  // Screens that read the console API render without asking it here; the sign-in state is read.
   const queryClient = new QueryClient({ defaultOptions: { queries: { enabled: false } } });
+  queryClient.setQueryDefaults([AUTH_SESSION_QUERY_KEY], { enabled: true });
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <QueryClientProvider client={queryClient}>
+      <TypographySettingsProvider textSize="Large" bold={false} onSettingsChange={() => {}}>
         <Suspense fallback={<p>loading</p>}>
-          <MemoryRouter initialEntries={[path]}>
-            <AppRoutes />
-          </MemoryRouter>
+          <QueryClientProvider client={queryClient}>
+            <SidebarLayoutProvider>
+              <SettingsLayoutProvider>
+                <MemoryRouter initialEntries={[path]}>
+                  <AppRoutes />
+                </MemoryRouter>
+              </SettingsLayoutProvider>
+            </SidebarLayoutProvider>
+          </QueryClientProvider>
         </Suspense>
-      </QueryClientProvider>
+      </TypographySettingsProvider>
     </ThemeProvider>,
   );
 }
@@ -79,21 +89,43 @@ describe('route table, signed in', () => {
       '/index.html',
       { inMainLayout: true, screen: 'catalog', text: expect.stringContaining('Каталог агентов') },
     ],
-    ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
-    ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
-    ['/local-chat', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
-    ['/settings', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
+    [
+      '/settings.html',
+      { inMainLayout: true, screen: 'settings', text: expect.stringContaining('Настройки') },
+    ],
+    [
+      '/chat?agentId=a1&chatId=c7',
+      { inMainLayout: true, screen: 'chat', text: expect.stringContaining('Новый чат') },
+    ],
+    [
+      '/local-chat',
+      { inMainLayout: true, screen: 'chat', text: expect.stringContaining('Новый чат') },
+    ],
+    [
+      '/settings',
+      { inMainLayout: true, screen: 'settings', text: expect.stringContaining('Настройки') },
+    ],
     [
       '/settings/decoration',
-      { inMainLayout: true, screen: 'settings-decoration', text: 'Оформление' },
+      {
+        inMainLayout: true,
+        screen: 'settings-decoration',
+        text: expect.stringContaining('Оформление'),
+      },
     ],
     [
       '/settings/notifications',
-      { inMainLayout: true, screen: null, text: 'SettingsNotificationPage' },
+      {
+        inMainLayout: true,
+        screen: null,
+        text: expect.stringContaining('SettingsNotificationPage'),
+      },
     ],
   ])('%s', async (path, expected) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(shown(container).text).toBe(expected.text));
+    // The first route of a layout loads its code; on a busy machine that takes a while.
+    await waitFor(() => expect(container.textContent).not.toBe('loading'), { timeout: 10_000 });
+    await waitFor(() => expect(shown(container).text).toEqual(expected.text));
     expect(shown(container)).toEqual({ notFound: false, ...expected });
   });
 

@@ -1,5 +1,10 @@
 import { Outlet } from 'react-router';
+import { SettingsFrame } from '@/features/settings';
 
 export function SettingsLayout() {
-  return <Outlet />;
+  return (
+    <SettingsFrame>
+      <Outlet />
+    </SettingsFrame>
+  );
 }

@@ -12,6 +12,26 @@ function isSignInResult(url: string): boolean {
   return url.includes('code=') || url.includes('error=');
 }
 
+// The links the application was opened with are handed out again to the page that a finished
+// return loads; the one already taken in this window is not exchanged a second time.
+const HANDLED_KEY = 'orlune.deep-link.handled';
+
+function alreadyHandled(url: string): boolean {
+  try {
+    return sessionStorage.getItem(HANDLED_KEY) === url;
+  } catch {
+    return false;
+  }
+}
+
+function markHandled(url: string): void {
+  try {
+    sessionStorage.setItem(HANDLED_KEY, url);
+  } catch {
+    // Without session storage a repeated link fails its exchange and ends on the login page.
+  }
+}
+
 /**
  * Finishes a sign-in that comes back as a deep link (inside the shell, when the redirect URI is
  * not a loopback address): the links the application was opened with, then every new one while
@@ -29,10 +49,11 @@ export function DeepLinkReturn() {
 
     const handle = (urls: string[] | null) => {
       const url = urls?.find(isSignInResult);
-      if (handlingReturn || url === undefined) {
+      if (handlingReturn || url === undefined || alreadyHandled(url)) {
         return;
       }
       handlingReturn = true;
+      markHandled(url);
       void (async () => {
         try {
           await (await getAuthClient()).completeLogin(url);

@@ -1,0 +1,122 @@
+import { useState, type KeyboardEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Icon, Skeleton, Text, type AvatarSize } from '@/components/ui';
+import { useReducedMotion, useTheme } from '@/lib/theme';
+import { profileName, profilePicture, useAuthSession } from './auth-session';
+
+export interface ProfileEntryProps {
+  id: string;
+  avatarSize?: AvatarSize | undefined;
+  selected?: boolean | undefined;
+  onPress?: (() => void) | undefined;
+  /** Opaque background while selected; the secondary fill without one. */
+  background?: string | undefined;
+}
+
+const PICTURE_PX = 32;
+
+function ProfileAvatar({
+  src,
+  alt,
+  size,
+}: {
+  src: string | undefined;
+  alt: string;
+  size: AvatarSize;
+}) {
+  const { tokens } = useTheme();
+  // A picture that failed once stays replaced for the rest of the entry's life.
+  const [failed, setFailed] = useState(false);
+  return (
+    <span
+      data-avatar={size}
+      style={{
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        flexShrink: 0,
+        width: PICTURE_PX,
+        height: PICTURE_PX,
+        borderRadius: '50%',
+        overflow: 'hidden',
+      }}
+    >
+      {src && !failed ? (
+        <img
+          src={src}
+          alt={alt}
+          width={PICTURE_PX}
+          height={PICTURE_PX}
+          onError={() => setFailed(true)}
+          style={{ objectFit: 'cover', display: 'block' }}
+        />
+      ) : (
+        <Icon name="User" size={20} color={tokens.labels.primary} />
+      )}
+    </span>
+  );
+}
+
+/** The signed-in user's avatar and name; a button that opens the settings. */
+export function ProfileEntry({
+  id,
+  avatarSize = 'xs',
+  selected = false,
+  onPress,
+  background,
+}: ProfileEntryProps) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const reducedMotion = useReducedMotion();
+  const session = useAuthSession();
+
+  if (session.isPending) {
+    return (
+      <div data-profile-entry={id} data-state="loading">
+        <Skeleton height={46} radius={12} />
+      </div>
+    );
+  }
+
+  const profile = session.data?.profile;
+  const nameClaim = profile?.name;
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      onPress?.();
+    }
+  };
+
+  return (
+    <div
+      data-profile-entry={id}
+      data-selected={selected || undefined}
+      role="button"
+      tabIndex={0}
+      aria-label={t('settings.open')}
+      aria-pressed={selected}
+      onClick={onPress}
+      onKeyDown={onKeyDown}
+      style={{
+        display: 'flex',
+        alignItems: 'center',
+        gap: 6,
+        padding: 8,
+        borderRadius: 12,
+        cursor: onPress ? 'pointer' : undefined,
+        outline: 'none',
+        background: selected ? (background ?? tokens.fillsOpaque.secondary) : tokens.transparent,
+        transition: reducedMotion ? 'none' : 'background-color 250ms',
+      }}
+    >
+      <ProfileAvatar
+        src={profilePicture(profile)}
+        alt={typeof nameClaim === 'string' ? nameClaim : ''}
+        size={avatarSize}
+      />
+      <Text variant="subheadline" role="label" numberOfLines={1} style={{ minWidth: 0 }}>
+        {profileName(profile)}
+      </Text>
+    </div>
+  );
+}

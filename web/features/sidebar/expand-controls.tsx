@@ -1,0 +1,43 @@
+import { useTranslation } from 'react-i18next';
+import { GlassContainer, Icon } from '@/components/ui';
+import { TrafficLightSpacer, useWindowMetrics } from '@/lib/bridge';
+import { useSidebarLayout } from './sidebar-layout-context';
+
+/**
+ * The start of a page header while the sidebar is collapsed: the space kept for the system's
+ * window buttons and the button that opens the sidebar again. Nothing while it is open.
+ */
+export function SidebarExpandControls() {
+  const { t } = useTranslation();
+  const { sidebarExpanded, toggleSidebar } = useSidebarLayout();
+  const { insideShell, isFullscreen } = useWindowMetrics();
+  if (sidebarExpanded) {
+    return null;
+  }
+  return (
+    <>
+      <TrafficLightSpacer hidden={!insideShell || isFullscreen} />
+      <GlassContainer liquid boxShadow={false} radius={14} style={{ flexShrink: 0 }}>
+        <button
+          type="button"
+          data-sidebar-expand=""
+          aria-label={t('sidebar.toggle.expand')}
+          onClick={toggleSidebar}
+          style={{
+            display: 'flex',
+            alignItems: 'center',
+            justifyContent: 'center',
+            width: 28,
+            height: 28,
+            padding: 0,
+            border: 'none',
+            background: 'transparent',
+            cursor: 'pointer',
+          }}
+        >
+          <Icon name="ChevronLeft" size={14} />
+        </button>
+      </GlassContainer>
+    </>
+  );
+}

@@ -1,0 +1,162 @@
+// @vitest-environment jsdom
+import { QueryClientProvider } from '@tanstack/react-query';
+import { act, cleanup, fireEvent, render, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { agentsEn, agentsRu } from '@/features/agents';
+import { AUTH_SESSION_QUERY_KEY } from '@/lib/auth';
+import { initTranslations } from '@/lib/i18n';
+import { en as sharedEn } from '@/lib/i18n/resources/en';
+import { ru as sharedRu } from '@/lib/i18n/resources/ru';
+import { createQueryClient } from '@/lib/query/query-client';
+import { sessionService, type SessionRecord } from '@/lib/sessions';
+import { ThemeProvider } from '@/lib/theme';
+import { MainFrame } from './main-frame';
+import { SidebarLayoutProvider } from './sidebar-layout-context';
+import { sidebarEn, sidebarRu } from './translations';
+
+initTranslations(
+  {
+    ru: { translation: { ...sharedRu, ...agentsRu, ...sidebarRu } },
+    en: { translation: { ...sharedEn, ...agentsEn, ...sidebarEn } },
+  },
+  'en',
+);
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+const session = (id: string, agentId: string, name: string): SessionRecord => ({
+  id,
+  agentId,
+  name,
+  description: '',
+  logoUri: '',
+  isArchived: false,
+  createdAt: '',
+  updatedAt: '',
+  messageAnchors: [],
+});
+
+function Where() {
+  const location = useLocation();
+  return <output data-where="">{location.pathname + location.search}</output>;
+}
+
+function frame(path: string, agentCount: number) {
+  const queryClient = createQueryClient();
+  const agents = Array.from({ length: agentCount }, (_, index) => ({
+    id: `a${index + 1}`,
+    name: `Agent ${index + 1}`,
+    description: '',
+  }));
+  queryClient.setQueryData(['GET_USER_AGENTS', 'PARAMS={"limit":5,"offset":0}'], {
+    pages: [{ data: agents, received: agents.length, total: agents.length }],
+    pageParams: [0],
+  });
+  queryClient.setQueryData(['GET_ALL_SESSIONS', ''], {
+    items: [session('c7', 'a1', 'Plans'), session('c 8', 'a/2', 'Odd ids'), session('', 'a1', 'x')],
+    total: 3,
+  });
+  queryClient.setQueryData([AUTH_SESSION_QUERY_KEY], {
+    isAuthenticated: true,
+    profile: { email: 'demo@orlune.test' },
+    tokenData: null,
+  });
+  const view = render(
+    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
+      <QueryClientProvider client={queryClient}>
+        <SidebarLayoutProvider>
+          <MemoryRouter initialEntries={[path]}>
+            <Routes>
+              <Route path="*" element={<MainFrame />} />
+            </Routes>
+            <Where />
+          </MemoryRouter>
+        </SidebarLayoutProvider>
+      </QueryClientProvider>
+    </ThemeProvider>,
+  );
+  const items = () =>
+    [...view.container.querySelectorAll<HTMLElement>('aside [data-item]')].map(
+      (item) => item.dataset.item,
+    );
+  const selected = () =>
+    [...view.container.querySelectorAll<HTMLElement>('aside [data-selected="true"]')].map(
+      (item) => item.dataset.item ?? item.dataset.profileEntry,
+    );
+  const item = (id: string) =>
+    view.container.querySelector<HTMLElement>(`aside [data-item="${id}"]`) as HTMLElement;
+  return { ...view, items, selected, item };
+}
+
+describe('navigation sidebar', () => {
+  it.each([
+    ['/chat?agentId=a1&chatId=c7', ['/chat?agentId=a1&chatId=c7']],
+    ['/', ['/']],
+    ['/settings/decoration', ['sidebar-profile']],
+    ['/chat?agentId=a1', ['/chat?agentId=a1']],
+  ])('selects by the route key of %s', (path, expected) => {
+    expect(frame(path, 3).selected()).toEqual(expected);
+  });
+
+  it('folds three agents with "show more", unfolds them with "show less", and lists chats with encoded ids', () => {
+    const view = frame('/', 3);
+    const agentsAndChats = [
+      '/',
+      '/chat?agentId=a1',
+      '/chat?agentId=a2',
+      '/chat?agentId=a3',
+      'show-more',
+      '/chat?agentId=a1&chatId=c7',
+      '/chat?agentId=a%2F2&chatId=c%208',
+    ];
+    expect(view.items()).toEqual(agentsAndChats);
+    act(() => fireEvent.click(view.item('show-more')));
+    expect(view.items()).toEqual([
+      ...agentsAndChats.slice(0, 4),
+      'show-less',
+      'show-more',
+      ...agentsAndChats.slice(5),
+    ]);
+    expect(view.item('show-more').textContent).toBe('Hide');
+    act(() => fireEvent.click(view.item('show-less')));
+    expect(view.items()).toEqual(agentsAndChats);
+  });
+
+  it('shows five of twelve agents while folded', () => {
+    const view = frame('/', 12);
+    expect(
+      view.items().filter((id) => id?.startsWith('/chat?agentId=a') && !id.includes('chatId')),
+    ).toHaveLength(5);
+  });
+
+  it('navigates to a pressed chat and sends nothing when its deletion is declined', async () => {
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    const remove = vi.spyOn(sessionService, 'deleteSession');
+    const view = frame('/', 3);
+    act(() => fireEvent.click(view.item('/chat?agentId=a1&chatId=c7')));
+    expect(view.container.querySelector('[data-where]')?.textContent).toBe(
+      '/chat?agentId=a1&chatId=c7',
+    );
+    act(() =>
+      fireEvent.click(
+        view
+          .item('/chat?agentId=a1&chatId=c7')
+          .querySelector('[data-menu-button] button') as HTMLElement,
+      ),
+    );
+    const entry = document.querySelector<HTMLElement>('[role="menuitem"]') as HTMLElement;
+    expect(entry.textContent).toBe('Delete');
+    act(() => fireEvent.click(entry));
+    await waitFor(() =>
+      expect(confirm).toHaveBeenCalledWith(
+        'Delete chat?\n\nChat "Plans" and its history will be permanently removed.',
+      ),
+    );
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(remove).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,286 @@
+import { useQuery } from '@tanstack/react-query';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLocation, useNavigate } from 'react-router';
+import {
+  Button,
+  Icon,
+  SidebarPanel,
+  Text,
+  type SidebarEntry,
+  type SidebarItem,
+} from '@/components/ui';
+import {
+  CategoryAvatar,
+  deleteLocalAgent,
+  localAgentQueries,
+  useDeleteAgent,
+  useUserAgents,
+} from '@/features/agents';
+import { ProfileEntry } from '@/features/settings';
+import { TrafficLightSpacer, confirmDialog, useWindowMetrics } from '@/lib/bridge';
+import { useTheme } from '@/lib/theme';
+import { useSidebarLayout } from './sidebar-layout-context';
+import { useSidebarChats, useDeleteSidebarChat } from './sidebar-chats';
+import {
+  AGENTS_FOLDED_COUNT,
+  SKELETON_COUNT,
+  agentItemId,
+  chatItemId,
+  mergeAgents,
+  routeKey,
+  type SidebarAgent,
+  type SidebarChat,
+} from './sidebar-entries';
+
+const skeletons = (): SidebarItem[] =>
+  Array.from({ length: SKELETON_COUNT }, (_, index) => ({
+    id: `skeleton-${index}`,
+    label: '',
+    loading: true,
+  }));
+
+/** Calls `onVisible` whenever the element comes within 20 px of the visible area. */
+function PagingSentinel({ onVisible }: { onVisible: () => void }) {
+  const element = useRef<HTMLSpanElement>(null);
+  const latest = useRef(onVisible);
+  useEffect(() => {
+    latest.current = onVisible;
+  });
+  useEffect(() => {
+    const target = element.current;
+    if (!target || typeof IntersectionObserver === 'undefined') {
+      return;
+    }
+    const observer = new IntersectionObserver(
+      (records) => records.some((record) => record.isIntersecting) && latest.current(),
+      { rootMargin: '20px' },
+    );
+    observer.observe(target);
+    return () => observer.disconnect();
+  }, []);
+  return <span ref={element} data-paging-sentinel="" style={{ display: 'block', height: 1 }} />;
+}
+
+function SearchEntry({ onOpen }: { onOpen: () => void }) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const [hovered, setHovered] = useState(false);
+  return (
+    <button
+      type="button"
+      data-chat-search-entry=""
+      onClick={onOpen}
+      onPointerEnter={() => setHovered(true)}
+      onPointerLeave={() => setHovered(false)}
+      style={{
+        display: 'flex',
+        alignItems: 'center',
+        gap: 6,
+        height: 30,
+        padding: '0 10px',
+        borderRadius: 15,
+        border: `1px solid ${tokens.grays.gray}`,
+        background: tokens.fillsVibrant.quinary,
+        cursor: 'pointer',
+        opacity: hovered ? 0.9 : 1,
+        textAlign: 'left',
+      }}
+    >
+      <Icon name="Search" size={14} color={tokens.labels.secondary} />
+      <Text variant="subheadline" role="tertiary" numberOfLines={1}>
+        {t('sidebar.search.placeholder')}
+      </Text>
+    </button>
+  );
+}
+
+/** The navigation sidebar: the catalogue, the user's agents and chats, search and profile. */
+export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const location = useLocation();
+  const { sidebarExpanded, setSidebarExpanded } = useSidebarLayout();
+  const { insideShell, isFullscreen } = useWindowMetrics();
+  const [agentsUnfolded, setAgentsUnfolded] = useState(false);
+
+  const localAgents = useQuery(localAgentQueries.list({ limit: AGENTS_FOLDED_COUNT, offset: 0 }));
+  const localDone = !localAgents.isLoading;
+  const cloud = useUserAgents({ limit: AGENTS_FOLDED_COUNT, offset: 0 }, { enabled: localDone });
+  const deleteAgent = useDeleteAgent<SidebarAgent>();
+  const chats = useSidebarChats();
+  const deleteChat = useDeleteSidebarChat();
+
+  const agents = useMemo(
+    () => mergeAgents(localAgents.data?.items ?? [], cloud.agents),
+    [localAgents.data, cloud.agents],
+  );
+
+  const selected = routeKey(location.pathname, location.search);
+
+  const loadMore = () => {
+    if (cloud.hasNextPage && !cloud.isFetchingNextPage) {
+      void cloud.fetchNextPage();
+    }
+  };
+
+  const removeAgent = async (agent: SidebarAgent) => {
+    const confirmed = await confirmDialog({
+      title: t('confirm.deleteAgent.title'),
+      message: t('confirm.deleteAgent.message', { name: agent.name }),
+      okLabel: t('labels.delete'),
+      cancelLabel: t('labels.cancel'),
+      destructive: true,
+    });
+    if (!confirmed) {
+      return;
+    }
+    try {
+      if (agent.local) {
+        await deleteLocalAgent(agent.id);
+      } else {
+        await deleteAgent.mutateAsync(agent);
+      }
+    } catch (error: unknown) {
+      console.error('[Sidebar] deleteAgent failed:', error);
+    }
+  };
+
+  const removeChat = async (chat: SidebarChat) => {
+    const confirmed = await confirmDialog({
+      title: t('confirm.deleteChat.title'),
+      message: t('confirm.deleteChat.message', { name: chat.name }),
+      okLabel: t('labels.delete'),
+      cancelLabel: t('labels.cancel'),
+      destructive: true,
+    });
+    if (!confirmed) {
+      return;
+    }
+    try {
+      await deleteChat.mutateAsync({
+        chatId: chat.id,
+        agentId: chat.agentId,
+        storage: chat.local ? 'local' : 'session',
+      });
+    } catch (error: unknown) {
+      console.error('[Sidebar] deleteChat failed:', error);
+    }
+  };
+
+  const deleteMenu = [{ id: 'delete', label: t('labels.delete') }];
+
+  const entries = useMemo<SidebarEntry[]>(() => {
+    const agentItems: SidebarItem[] = (
+      agentsUnfolded ? agents : agents.slice(0, AGENTS_FOLDED_COUNT)
+    ).map((agent) => ({
+      id: agentItemId(agent),
+      label: agent.name,
+      leading: <CategoryAvatar name={agent.name} size="xxs" />,
+      selectable: true,
+      menuItems: deleteMenu,
+      onMenuSelect: () => void removeAgent(agent),
+    }));
+    const loadingAgents = cloud.isLoading || cloud.isFetchingNextPage;
+    const sectionItems: SidebarItem[] = [
+      ...agentItems,
+      ...(loadingAgents ? skeletons() : []),
+      ...(agentsUnfolded
+        ? [
+            {
+              id: 'show-less',
+              label: <PagingSentinel onVisible={loadMore} />,
+              onPress: () => setAgentsUnfolded(false),
+            },
+          ]
+        : []),
+      {
+        id: 'show-more',
+        label: agentsUnfolded ? t('sidebar.showLess') : t('sidebar.showMore'),
+        trailing: <Icon name={agentsUnfolded ? 'ChevronUp' : 'ChevronDown'} size={14} />,
+        onPress: () => setAgentsUnfolded((unfolded) => !unfolded),
+      },
+    ];
+    const chatItems: SidebarItem[] = chats.items.map((chat) => ({
+      id: chatItemId(chat),
+      label: chat.name,
+      selectable: true,
+      menuItems: deleteMenu,
+      onMenuSelect: () => void removeChat(chat),
+    }));
+    return [
+      {
+        type: 'item',
+        item: {
+          id: '/',
+          label: t('sidebar.items.catalog'),
+          leading: <Icon name="Plus" size={16} />,
+          selectable: true,
+        },
+      },
+      { type: 'section', id: 'section-agents', items: sectionItems },
+      {
+        type: 'list',
+        id: 'list-chats',
+        label: t('sidebar.chats.label'),
+        items: [...chatItems, ...(chats.loading && chatItems.length === 0 ? skeletons() : [])],
+      },
+    ];
+    // The handlers read the latest state when they run; the rows follow the data.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [
+    agents,
+    agentsUnfolded,
+    cloud.isLoading,
+    cloud.isFetchingNextPage,
+    chats.items,
+    chats.loading,
+    t,
+  ]);
+
+  return (
+    <SidebarPanel
+      open={sidebarExpanded}
+      entries={entries}
+      selectedId={selected}
+      onItemClick={(id) => void navigate(id === '' ? '/' : id)}
+      expandedByDefault={['list-chats']}
+      header={
+        <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+          <div
+            style={{
+              display: 'flex',
+              alignItems: 'center',
+              minHeight: 28,
+              marginTop: insideShell && !isFullscreen ? -8 : 0,
+            }}
+          >
+            <div
+              data-orlune-drag-region=""
+              style={{ flex: 1, alignSelf: 'stretch', display: 'flex', alignItems: 'center' }}
+            >
+              <TrafficLightSpacer hidden={!insideShell || isFullscreen} />
+            </div>
+            <Button
+              variant="ghost-neutral"
+              size="l"
+              rounded
+              icon={<Icon name="ChevronLeft" size={14} color="currentColor" />}
+              aria-label={t('sidebar.showLess')}
+              onPress={() => setSidebarExpanded(false)}
+            />
+          </div>
+          <SearchEntry onOpen={onOpenSearch} />
+        </div>
+      }
+      footer={
+        <ProfileEntry
+          id="sidebar-profile"
+          avatarSize="xs"
+          selected={location.pathname.startsWith('/settings')}
+          onPress={() => void navigate('/settings')}
+        />
+      }
+    />
+  );
+}
