@@ -21,23 +21,6 @@ std::string request_path(std::string_view url) {
   return std::string(url);
 }
 
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-} // namespace
-
 std::string decoded_path(std::string_view path) {
   if (!path.empty() && path.back() == '/') {
     path.remove_suffix(1);
@@ -46,8 +29,8 @@ std::string decoded_path(std::string_view path) {
   bytes.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
     if (path[i] == '%' && i + 2 < path.size()) {
-      int high = hex_value(path[i + 1]);
-      int low = hex_value(path[i + 2]);
+      int high = g_ascii_xdigit_value(path[i + 1]);
+      int low = g_ascii_xdigit_value(path[i + 2]);
       if (high >= 0 && low >= 0) {
         bytes += static_cast<char>(high * 16 + low);
         i += 2;

@@ -2,6 +2,8 @@
 
 #include "completion_page.h"
 
+#include <glib.h>
+
 #include <cctype>
 #include <vector>
 
@@ -25,19 +27,6 @@ std::vector<std::string_view> split_whitespace(std::string_view line) {
     }
   }
   return pieces;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
 }
 
 bool is_unreserved(unsigned char c) {
@@ -65,9 +54,10 @@ std::string canonical_path(std::string_view path) {
   out.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
     auto c = static_cast<unsigned char>(path[i]);
-    if (c == '%' && i + 2 < path.size() && hex_value(path[i + 1]) >= 0 &&
-        hex_value(path[i + 2]) >= 0) {
-      auto byte = static_cast<unsigned char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+    if (c == '%' && i + 2 < path.size() && g_ascii_xdigit_value(path[i + 1]) >= 0 &&
+        g_ascii_xdigit_value(path[i + 2]) >= 0) {
+      auto byte = static_cast<unsigned char>(g_ascii_xdigit_value(path[i + 1]) * 16 +
+                                             g_ascii_xdigit_value(path[i + 2]));
       if (is_unreserved(byte)) {
         out += static_cast<char>(byte);
       } else {

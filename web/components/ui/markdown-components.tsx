@@ -143,7 +143,6 @@ export function useMarkdownComponents(): Components {
         <Text
           as={tag}
           variant={variant}
-          bold
           role={tag === 'h6' ? 'secondary' : 'label'}
           style={{ margin: '12px 0 6px' }}
         >

@@ -1,12 +1,15 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { initTranslations } from '@/lib/i18n';
+import { en } from '@/lib/i18n/resources/en';
+import { ru } from '@/lib/i18n/resources/ru';
 import { renderThemed } from './test-utils';
 import { Tool, toolStatus, type ToolContent } from './tool';
 
+initTranslations({ ru: { translation: ru }, en: { translation: en } });
 afterEach(cleanup);
 
-const LABELS = { error: 'Error', completed: 'Completed', running: 'Running' };
 const failed: ToolContent = {
   args: { path: '/x' },
   response: {
@@ -33,18 +36,14 @@ describe('tool status', () => {
 
 describe('Tool', () => {
   it('starts collapsed and shows the failure badge even when marked updated', () => {
-    const { container } = renderThemed(
-      <Tool id="t" name="read_file" updated content={failed} statusLabels={LABELS} />,
-    );
-    expect(screen.getByText('Error')).toBeTruthy();
+    const { container } = renderThemed(<Tool id="t" name="read_file" updated content={failed} />);
+    expect(screen.getByText('Ошибка')).toBeTruthy();
     expect(container.querySelector('[data-tool-body]')).toBeNull();
     expect(screen.getByRole('button').getAttribute('aria-expanded')).toBe('false');
   });
 
   it('expands to the response as JSON and the failure text', async () => {
-    const { container } = renderThemed(
-      <Tool id="t" name="read_file" content={failed} statusLabels={LABELS} />,
-    );
+    const { container } = renderThemed(<Tool id="t" name="read_file" content={failed} />);
     fireEvent.click(screen.getByRole('button'));
     await screen.findByText('No access');
     expect(container.querySelector('code')?.textContent).toBe(

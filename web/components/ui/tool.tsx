@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import { useTheme, type Tokens } from '@/lib/theme';
 import { CodeBlock } from './code-block';
 import { FilledGlyph, type FilledGlyphName } from './filled-glyph';
@@ -30,8 +31,6 @@ export interface ToolProps {
   /** The call was marked updated, which counts as done. */
   updated?: boolean | undefined;
   content: ToolContent;
-  /** Badge texts for each status. */
-  statusLabels: Record<ToolStatus, string>;
 }
 
 export function toolStatus(content: ToolContent, updated: boolean): ToolStatus {
@@ -48,8 +47,9 @@ const MARKS: Record<ToolStatus, { glyph: FilledGlyphName; color: (tokens: Tokens
 };
 
 /** One tool call: a header with its status, expanding to the call's JSON. */
-export function Tool({ id, name, updated = false, content, statusLabels }: ToolProps) {
+export function Tool({ id, name, updated = false, content }: ToolProps) {
   const { tokens } = useTheme();
+  const { t } = useTranslation();
   const [expanded, setExpanded] = useState(false);
   const progress = useTween(expanded ? 1 : 0, EXPAND_MS, easeOutCubic);
   const status = toolStatus(content, updated);
@@ -105,7 +105,7 @@ export function Tool({ id, name, updated = false, content, statusLabels }: ToolP
         >
           <FilledGlyph name={mark.glyph} size={14} color={mark.color(tokens)} />
           <Text variant="caption1" role="secondary">
-            {statusLabels[status]}
+            {t(`tool.status.${status}`)}
           </Text>
         </span>
         <Icon

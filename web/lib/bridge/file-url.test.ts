@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest';
-import { fileUrlToPath } from './file-url';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fileUrlToPath, localFileUrl } from './file-url';
+import { installFakeShell } from './testing/fake-shell';
 
 describe('file URL to path', () => {
   it.each([
@@ -14,5 +15,22 @@ describe('file URL to path', () => {
     ['https://example.com/a%20b', 'https://example.com/a%20b'],
   ])('%s → %s', (input, path) => {
     expect(fileUrlToPath(input)).toBe(path);
+  });
+});
+
+describe('local-file URL', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('encodes the whole path inside the shell, so it reads back to the same path', () => {
+    installFakeShell();
+    const path = '/home/user/Мои файлы/a#b?c%d.png';
+    const url = localFileUrl(path) ?? '';
+    expect(url).toBe(`orlune-file://localhost/${encodeURIComponent(path)}`);
+    expect(decodeURIComponent(new URL(url).pathname.slice(1))).toBe(path);
+  });
+
+  it('is not offered outside the shell', () => {
+    vi.stubGlobal('window', {});
+    expect(localFileUrl('/tmp/a.png')).toBeUndefined();
   });
 });

@@ -20,7 +20,7 @@ export {
   writeStoreValue,
   type AppStore,
 } from './app-store';
-export { fileUrlToPath } from './file-url';
+export { fileUrlToPath, localFileUrl } from './file-url';
 export { pickFiles, readFileBase64 } from './files';
 export { confirmDialog, type ConfirmOptions } from './confirm-dialog';
 export { openUrl, type OpenFallback } from './opener';

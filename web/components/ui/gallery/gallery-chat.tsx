@@ -28,8 +28,6 @@ const answer: number = 42;
 ---
 ###### Heading six`;
 
-const STATUS = { error: 'Error', completed: 'Completed', running: 'Running' };
-
 export function GalleryChat() {
   const [sent, setSent] = useState<string[]>([]);
   const [attachments, setAttachments] = useState<MessageAttachment[]>([
@@ -61,7 +59,6 @@ export function GalleryChat() {
           actions={<Button icon="Copy" variant="ghost-neutral" aria-label="Copy" />}
           code={'{\n  "ok": true,\n  "items": [1, 2, 3]\n}'}
         />
-        <Tool id="t1" name="search_documents" content={{ query: 'orlune' }} statusLabels={STATUS} />
         <Tool
           id="t2"
           name="fetch_page"
@@ -69,7 +66,6 @@ export function GalleryChat() {
             url: 'https://example.org',
             response: { content: [{ type: 'text', text: 'done' }] },
           }}
-          statusLabels={STATUS}
         />
         <Tool
           id="t3"
@@ -78,7 +74,6 @@ export function GalleryChat() {
           content={{
             response: { isError: true, content: [{ type: 'text', text: 'Permission denied' }] },
           }}
-          statusLabels={STATUS}
         />
       </GallerySection>
       <GallerySection title="Message input">
