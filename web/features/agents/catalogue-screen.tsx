@@ -1,7 +1,259 @@
+// The start page: the user's agents and the marketplace under one header with tabs and a search.
+import { lazy, Suspense, useCallback, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { ScreenPlaceholder } from '@/components/screen-placeholder';
+import { useNavigate } from 'react-router';
+import { Button, Card, SegmentedControl, Search, Text } from '@/components/ui';
+import { isInsideShell } from '@/lib/bridge';
+import { TrafficLightSpacer } from '@/lib/bridge/traffic-light-spacer';
+import { useTheme } from '@/lib/theme';
+import {
+  CardGrid,
+  CatalogueStateView,
+  LazyCard,
+  PageSentinel,
+  PLACEHOLDER_CARDS,
+  PlaceholderCard,
+  catalogueState,
+  type ScrollRoot,
+} from './catalogue-grid';
+import { AgentPicture, CategoryAvatar } from './category-avatar';
+import { useCatalogAgents, useUserAgents } from './hooks';
+import { CATALOGUE_PAGE_SIZE } from './queries';
+import { predefinedAgentTitle, type PredefinedAgent } from './records';
+import { useDebouncedValue } from './use-debounced-value';
 
-export function CatalogueScreen() {
+const AgentCreationDialog = lazy(async () => ({
+  default: (await import('./agent-creation-dialog')).AgentCreationDialog,
+}));
+
+export const HEADER_HEIGHT_PX = 72;
+export const SEARCH_MAX_WIDTH_PX = 200;
+
+type TabIndex = '0' | '1';
+
+export interface CatalogueScreenProps {
+  /** The sidebar is collapsed: the header then starts with the spacer and the expand button. */
+  sidebarCollapsed?: boolean | undefined;
+  onExpandSidebar?: (() => void) | undefined;
+  /** Full screen hides the window-button spacer. */
+  fullScreen?: boolean | undefined;
+}
+
+function insideShell(): boolean {
+  try {
+    return isInsideShell();
+  } catch {
+    return false;
+  }
+}
+
+/** What a paged list gives the grid. */
+interface PagedList<T> {
+  agents: T[];
+  isError: boolean;
+  isLoading: boolean;
+  isFetchingNextPage: boolean;
+  hasNextPage: boolean;
+  fetchNextPage: () => unknown;
+  refetch: () => unknown;
+}
+
+function PagedGrid<T extends { id: string }>({
+  list,
+  search,
+  root,
+  renderCard,
+}: {
+  list: PagedList<T>;
+  search: string;
+  root: ScrollRoot;
+  renderCard: (entry: T) => ReactNode;
+}) {
+  const state = catalogueState({
+    isError: list.isError,
+    isLoading: list.isLoading,
+    count: list.agents.length,
+    search,
+  });
+  const loading = list.isLoading || list.isFetchingNextPage;
+  const fetchMore = () => {
+    if (list.hasNextPage && !list.isFetchingNextPage && !list.isLoading && !list.isError) {
+      void list.fetchNextPage();
+    }
+  };
+  return (
+    <>
+      <CardGrid>
+        {state ? (
+          <CatalogueStateView state={state} onRetry={() => void list.refetch()} />
+        ) : (
+          list.agents.map((entry) => (
+            <LazyCard key={entry.id} root={root}>
+              {renderCard(entry)}
+            </LazyCard>
+          ))
+        )}
+        {loading
+          ? Array.from({ length: PLACEHOLDER_CARDS }, (_, i) => <PlaceholderCard key={i} />)
+          : null}
+      </CardGrid>
+      {list.agents.length > 0 ? <PageSentinel root={root} onReached={fetchMore} /> : null}
+    </>
+  );
+}
+
+function UserAgentsTab({ search, root }: { search: string; root: ScrollRoot }) {
   const { t } = useTranslation();
-  return <ScreenPlaceholder screen="catalog" title={t('catalog.title')} />;
+  const navigate = useNavigate();
+  const list = useUserAgents({ limit: CATALOGUE_PAGE_SIZE, offset: 0, search });
+  return (
+    <PagedGrid
+      list={list}
+      search={search}
+      root={root}
+      renderCard={(agent) => (
+        <div data-agent-card={agent.id}>
+          <Card
+            icon={<CategoryAvatar name={agent.name} size="l" shape="square" />}
+            title={agent.name}
+            description={agent.description}
+            actions={[
+              {
+                id: 'chat',
+                title: t('catalog.actions.chat.mac'),
+                variant: 'primary',
+                onPress: () => void navigate(`/chat?agentId=${encodeURIComponent(agent.id)}`),
+              },
+            ]}
+          />
+        </div>
+      )}
+    />
+  );
+}
+
+function CatalogTab({
+  search,
+  root,
+  onLaunch,
+}: {
+  search: string;
+  root: ScrollRoot;
+  onLaunch: (agent: PredefinedAgent) => void;
+}) {
+  const { t } = useTranslation();
+  const list = useCatalogAgents({ limit: CATALOGUE_PAGE_SIZE, offset: 0, search });
+  return (
+    <PagedGrid
+      list={list}
+      search={search}
+      root={root}
+      renderCard={(entry) => (
+        <div data-catalog-card={entry.id}>
+          <Card
+            icon={<AgentPicture name={entry.name} pictureUri={entry.orluneLogoUri} size="l" />}
+            title={predefinedAgentTitle(entry)}
+            description={entry.previewDescription}
+            actions={[
+              {
+                id: 'launch',
+                title: t('catalog.actions.launch.mac'),
+                variant: 'primary',
+                onPress: () => onLaunch(entry),
+              },
+            ]}
+          />
+        </div>
+      )}
+    />
+  );
+}
+
+export function CatalogueScreen({
+  sidebarCollapsed = false,
+  onExpandSidebar,
+  fullScreen = false,
+}: CatalogueScreenProps = {}) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const page = useRef<HTMLDivElement>(null);
+  const [tab, setTab] = useState<TabIndex>('0');
+  const [search, setSearch] = useState('');
+  const debounced = useDebouncedValue(search);
+  const [launching, setLaunching] = useState<PredefinedAgent>();
+  const closeDialog = useCallback(() => setLaunching(undefined), []);
+
+  return (
+    <div
+      ref={page}
+      data-screen="catalog"
+      style={{ position: 'relative', height: '100%', overflowY: 'auto', overflowX: 'hidden' }}
+    >
+      <header
+        data-catalogue-header=""
+        style={{
+          position: 'sticky',
+          top: 0,
+          left: 0,
+          zIndex: 2,
+          boxSizing: 'border-box',
+          width: '100%',
+          height: HEADER_HEIGHT_PX,
+          display: 'flex',
+          alignItems: 'center',
+          gap: 12,
+          padding: '0 16px',
+          background: tokens.backgrounds.level1,
+        }}
+      >
+        {sidebarCollapsed ? (
+          <>
+            <TrafficLightSpacer hidden={!insideShell() || fullScreen} />
+            <Button
+              icon="ChevronRight"
+              variant="neutral"
+              size="m"
+              rounded
+              aria-label={t('sidebar.toggle.expand', { defaultValue: 'Expand sidebar' })}
+              onPress={onExpandSidebar}
+            />
+          </>
+        ) : null}
+        <Text as="h1" variant="title2" role="label" bold numberOfLines={1}>
+          {t('catalog.title')}
+        </Text>
+        <SegmentedControl<TabIndex>
+          segments={[
+            { value: '0', label: t('catalog.tabs.user') },
+            { value: '1', label: t('catalog.tabs.catalog') },
+          ]}
+          value={tab}
+          onChange={setTab}
+        />
+        <div style={{ flex: 1 }} />
+        <div
+          style={{
+            width: SEARCH_MAX_WIDTH_PX,
+            maxWidth: SEARCH_MAX_WIDTH_PX,
+            display: 'flex',
+            justifyContent: 'flex-end',
+          }}
+        >
+          <Search value={search} onChangeText={setSearch} expandOnClick clearable />
+        </div>
+      </header>
+      <main data-catalogue-tab={tab}>
+        {tab === '0' ? (
+          <UserAgentsTab search={debounced} root={page} />
+        ) : (
+          <CatalogTab search={debounced} root={page} onLaunch={setLaunching} />
+        )}
+      </main>
+      {launching ? (
+        <Suspense fallback={null}>
+          <AgentCreationDialog agent={launching} onClose={closeDialog} />
+        </Suspense>
+      ) : null}
+    </div>
+  );
 }

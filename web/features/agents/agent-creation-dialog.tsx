@@ -1,0 +1,365 @@
+// Launching a catalogue agent: the variables the agent and its MCP servers need, plain values or
+// secrets of the project, validated, then one create request and the new agent's page.
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router';
+import { Button, FilledGlyph, Menu, Spinner, Text } from '@/components/ui';
+import { ModalCard } from '@/components/modal-card';
+import { BadgeIcon, GroupRow, RowGroup } from '@/components/row-group';
+import { getProjectContext } from '@/lib/rest';
+import { useTheme } from '@/lib/theme';
+import { CategoryAvatar } from './category-avatar';
+import {
+  buildCreateBody,
+  buildCreationForm,
+  fieldPath,
+  hasRows,
+  mcpGroupPath,
+  secretChoice,
+  validateField,
+  validateForm,
+  withRowValue,
+  type CreationForm,
+  type EnvRows,
+  type FieldPath,
+  type GroupPath,
+  type RowKind,
+  type ValidationErrors,
+  type ValidationMessage,
+} from './creation-form';
+import { useCatalogAgent, useCreateAgent, useSecrets } from './hooks';
+import { predefinedAgentTitle, type PredefinedAgent, type SecretRecord } from './records';
+
+/** The resources hold no text for the heading of the variables, so it shows this default. */
+const ENVIRONMENTS_HEADING = 'Environments';
+
+function errorText(error: unknown): string {
+  return error instanceof Error && error.message ? error.message : String(error);
+}
+
+function useMessage() {
+  const { t } = useTranslation();
+  return (message: ValidationMessage): string =>
+    message.key === 'validations.noLessThatsymbols'
+      ? t(message.key, message.values)
+      : t(message.key);
+}
+
+interface RowsProps {
+  group: GroupPath;
+  rows: EnvRows;
+  errors: ValidationErrors;
+  secrets: SecretRecord[];
+  secretsLoading: boolean;
+  onChange: (
+    group: GroupPath,
+    kind: RowKind,
+    index: number,
+    change: ReturnType<typeof secretChoice>,
+  ) => void;
+}
+
+function ErrorLine({ message }: { message: ValidationMessage | undefined }) {
+  const { tokens } = useTheme();
+  const text = useMessage();
+  if (!message) return null;
+  return (
+    <Text
+      variant="caption1"
+      color={tokens.accents.red}
+      as="div"
+      role="label"
+      data-field-error={message.key}
+      style={{ color: tokens.accents.red, marginTop: 4 }}
+    >
+      {text(message)}
+    </Text>
+  );
+}
+
+function SecretPicker({
+  row,
+  secrets,
+  disabled,
+  onChoose,
+  label,
+}: {
+  row: { value: string };
+  secrets: SecretRecord[];
+  disabled: boolean;
+  onChoose: (secret: SecretRecord) => void;
+  label: string;
+}) {
+  const { t } = useTranslation();
+  const [open, setOpen] = useState(false);
+  const chosen = secrets.find((secret) => secret.id === row.value);
+  return (
+    <Menu
+      open={open}
+      onOpenChange={setOpen}
+      align="end"
+      entries={secrets.map((secret) => ({
+        id: secret.id,
+        label: secret.name,
+        onSelect: () => onChoose(secret),
+      }))}
+      anchor={
+        <Button
+          title={chosen ? chosen.name : t('agentCreationModal.fields.secret')}
+          icon="ChevronDown"
+          variant="neutral"
+          size="s"
+          disabled={disabled}
+          aria-label={`${label}: ${chosen ? chosen.name : t('agentCreationModal.fields.secret')}`}
+          onPress={() => setOpen((value) => !value)}
+        />
+      }
+    />
+  );
+}
+
+function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }: RowsProps) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  return (
+    <RowGroup>
+      {rows.rawEnvs.map((row, index) => {
+        const path = fieldPath(group, 'rawEnvs', index, 'value');
+        const error = errors[path];
+        return (
+          <GroupRow
+            key={`raw:${index}`}
+            testId={`${group}.rawEnvs.${row.name}`}
+            first={index === 0}
+            label={row.name}
+            labelWidth={220}
+            trailing={
+              <input
+                type="text"
+                className="orlune-kit-field"
+                aria-label={row.name}
+                aria-invalid={error ? true : undefined}
+                data-variable={row.name}
+                value={row.value}
+                placeholder={row.isRequired ? t('agentCreationModal.fields.required') : undefined}
+                readOnly={secretsLoading}
+                onChange={(event) =>
+                  onChange(group, 'rawEnvs', index, { value: event.target.value })
+                }
+                style={{
+                  width: '100%',
+                  minWidth: 0,
+                  textAlign: 'right',
+                  font: 'inherit',
+                  fontSize: 13,
+                  padding: '4px 8px',
+                  borderRadius: 8,
+                  outline: 'none',
+                  color: tokens.labels.primary,
+                  background: 'transparent',
+                  border: `1px solid ${error ? tokens.accents.red : 'transparent'}`,
+                }}
+              />
+            }
+            below={<ErrorLine message={error} />}
+          />
+        );
+      })}
+      {rows.secretEnvs.map((row, index) => (
+        <GroupRow
+          key={`secret:${index}`}
+          testId={`${group}.secretEnvs.${row.name}`}
+          first={rows.rawEnvs.length === 0 && index === 0}
+          label={row.name}
+          labelWidth={220}
+          trailing={
+            <SecretPicker
+              row={row}
+              label={row.name}
+              secrets={secrets}
+              disabled={secretsLoading || secrets.length === 0}
+              onChoose={(secret) => onChange(group, 'secretEnvs', index, secretChoice(secret))}
+            />
+          }
+          below={<ErrorLine message={errors[fieldPath(group, 'secretEnvs', index, 'value')]} />}
+        />
+      ))}
+    </RowGroup>
+  );
+}
+
+function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose: () => void }) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const navigate = useNavigate();
+  const [form, setForm] = useState<CreationForm>(() => buildCreationForm(agent));
+  const [errors, setErrors] = useState<ValidationErrors>({});
+  const [failure, setFailure] = useState<string>();
+  const secretsQuery = useSecrets();
+  const secrets = secretsQuery.data ?? [];
+  const secretsLoading = secretsQuery.isPending && secretsQuery.fetchStatus !== 'idle';
+  const create = useCreateAgent();
+
+  const change = (
+    group: GroupPath,
+    kind: RowKind,
+    index: number,
+    value: ReturnType<typeof secretChoice>,
+  ) => {
+    const next = withRowValue(form, group, kind, index, value);
+    setForm(next);
+    const path: FieldPath = fieldPath(group, kind, index, 'value');
+    const message = validateField(next, path);
+    setErrors((current) => {
+      const others = Object.entries(current).filter(([field]) => field !== path);
+      return Object.fromEntries(
+        message ? [...others, [path, message]] : others,
+      ) as ValidationErrors;
+    });
+  };
+
+  const submit = async () => {
+    setFailure(undefined);
+    try {
+      const { lastProjectId } = await getProjectContext();
+      const found = validateForm(form);
+      setErrors(found);
+      if (Object.keys(found).length > 0) return;
+      const agentId = await create.mutateAsync(buildCreateBody(form, lastProjectId));
+      void navigate(`/chat?agentId=${agentId}`);
+      onClose();
+    } catch (error: unknown) {
+      setFailure(errorText(error));
+    }
+  };
+
+  const mcpWithRows = form.mcpServers
+    .map((server, index) => ({ server, index }))
+    .filter(({ server }) => hasRows(server.environmentOptions));
+  const rowsProps = { errors, secrets, secretsLoading, onChange: change };
+
+  return (
+    <ModalCard
+      onClose={onClose}
+      label={predefinedAgentTitle(agent)}
+      testId="agent-creation"
+      footer={
+        <>
+          <Button
+            title={t('agentCreationModal.cancel')}
+            variant="neutral"
+            size="m"
+            onPress={onClose}
+          />
+          <Button
+            title={t('agentCreationModal.submit')}
+            variant="primary"
+            size="m"
+            loading={create.isPending}
+            onPress={() => void submit()}
+          />
+        </>
+      }
+    >
+      <div data-creation-form="" style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
+        <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
+          <CategoryAvatar name={agent.name} size="l" shape="round" />
+          <Text variant="title3" role="label" bold as="h2" style={{ textAlign: 'center' }}>
+            {predefinedAgentTitle(agent)}
+          </Text>
+          <Text variant="footnote" role="secondary" style={{ textAlign: 'center' }}>
+            {agent.previewDescription}
+          </Text>
+        </div>
+        {hasRows(form.options.env) ? (
+          <section
+            data-section="environment"
+            style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
+          >
+            <Text variant="footnote" role="secondary" as="h3">
+              {ENVIRONMENTS_HEADING}
+            </Text>
+            <VariableRows group="options.env" rows={form.options.env} {...rowsProps} />
+          </section>
+        ) : null}
+        <section data-section="mcp" style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+          {mcpWithRows.length === 0 ? (
+            <div
+              data-no-mcp-variables=""
+              style={{ padding: 12, borderRadius: 12, background: tokens.controls.tintLight }}
+            >
+              <Text variant="footnote" role="label">
+                {t('agentCreationModal.noMcpServers.description')}
+              </Text>
+            </div>
+          ) : (
+            mcpWithRows.map(({ server, index }) => (
+              <div
+                key={index}
+                data-mcp-server={server.name}
+                style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
+              >
+                <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+                  <BadgeIcon>
+                    <FilledGlyph name="mcp" size={20} style={{ opacity: 0.72 }} />
+                  </BadgeIcon>
+                  <Text variant="subheadline" role="label" bold>
+                    {server.name}
+                  </Text>
+                </div>
+                <VariableRows
+                  group={mcpGroupPath(index)}
+                  rows={server.environmentOptions}
+                  {...rowsProps}
+                />
+              </div>
+            ))
+          )}
+        </section>
+        {failure ? (
+          <div role="alert" data-creation-failure="">
+            <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
+              {failure}
+            </Text>
+          </div>
+        ) : null}
+      </div>
+    </ModalCard>
+  );
+}
+
+/** Shown while a catalogue entry is set; closes itself on success. */
+export function AgentCreationDialog({
+  agent,
+  onClose,
+}: {
+  agent: PredefinedAgent;
+  onClose: () => void;
+}) {
+  const { tokens } = useTheme();
+  const { data, error } = useCatalogAgent(agent.id);
+  if (data) return <CreationFormView key={data.id} agent={data} onClose={onClose} />;
+  return (
+    <ModalCard onClose={onClose} label={predefinedAgentTitle(agent)} testId="agent-creation">
+      <div
+        data-creation-form="loading"
+        style={{
+          display: 'flex',
+          flexDirection: 'column',
+          alignItems: 'center',
+          gap: 12,
+          padding: 40,
+        }}
+      >
+        <Spinner />
+        {error ? (
+          <div role="alert">
+            <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
+              {errorText(error)}
+            </Text>
+          </div>
+        ) : null}
+      </div>
+    </ModalCard>
+  );
+}
