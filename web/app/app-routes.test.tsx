@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
@@ -10,14 +11,17 @@ import { AppRoutes } from './app-routes';
 initI18n();
 
 function renderRoute(path: string) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(
-    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <Suspense fallback={<p>loading</p>}>
-        <MemoryRouter initialEntries={[path]}>
-          <AppRoutes />
-        </MemoryRouter>
-      </Suspense>
-    </ThemeProvider>,
+    <QueryClientProvider client={queryClient}>
+      <ThemeProvider preference="light" onPreferenceChange={() => {}}>
+        <Suspense fallback={<p>loading</p>}>
+          <MemoryRouter initialEntries={[path]}>
+            <AppRoutes />
+          </MemoryRouter>
+        </Suspense>
+      </ThemeProvider>
+    </QueryClientProvider>,
   );
 }
 
@@ -39,8 +43,10 @@ describe('route table', () => {
     ['/settings.html', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
     ['/login', { inMainLayout: false, screen: 'login', text: 'Вход по Velcor ID' }],
     ['/oauth-return', { inMainLayout: false, screen: 'oauth-return', text: '' }],
-    ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
-    ['/local-chat', { inMainLayout: true, screen: 'chat', text: 'Новый чат' }],
+    // The agent is still being read: a spinner, no text yet.
+    ['/chat?agentId=a1&chatId=c7', { inMainLayout: true, screen: 'chat', text: '' }],
+    // No agent: the empty page.
+    ['/local-chat', { inMainLayout: true, screen: 'chat', text: '' }],
     ['/settings', { inMainLayout: true, screen: 'settings', text: 'Настройки' }],
     [
       '/settings/decoration',
@@ -52,7 +58,8 @@ describe('route table', () => {
     ],
   ])('%s', async (path, expected) => {
     const { container } = renderRoute(path);
-    await waitFor(() => expect(container.textContent).not.toBe('loading'));
+    // A screen's code arrives on first use; the chat screen's is the largest.
+    await waitFor(() => expect(container.textContent).not.toBe('loading'), { timeout: 10_000 });
     expect(shown(container)).toEqual({ notFound: false, ...expected });
   });
 
