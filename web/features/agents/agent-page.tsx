@@ -9,7 +9,7 @@ import { CategoryAvatar } from './category-avatar';
 import { useAgent } from './hooks';
 import { agentStatusClass } from './status';
 
-type AgentTab = 'chats' | 'tools';
+export type AgentTab = 'chats' | 'tools';
 
 /** Small secondary text; the launching note shimmers with a grey sweep. */
 function AvailabilityNote({ status }: { status: string | undefined }) {
@@ -60,9 +60,19 @@ function AvailabilityNote({ status }: { status: string | undefined }) {
   );
 }
 
-export function AgentPage({ agentId }: { agentId: string }) {
+export interface AgentPageProps {
+  agentId: string;
+  /** Told when the user switches between the chats and tools tabs. */
+  onTabChange?: ((tab: AgentTab) => void) | undefined;
+}
+
+export function AgentPage({ agentId, onTabChange }: AgentPageProps) {
   const { t } = useTranslation();
-  const [tab, setTab] = useState<AgentTab>('chats');
+  const [tab, setTabState] = useState<AgentTab>('chats');
+  const setTab = (next: AgentTab) => {
+    setTabState(next);
+    onTabChange?.(next);
+  };
   const { data: agent, isPending, error } = useAgent(agentId);
 
   if (isPending) {

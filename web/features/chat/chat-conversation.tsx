@@ -1,0 +1,364 @@
+// One open chat: the chat controller on the agent's transport, the history taken over from the
+// agent, the pending first message sent once, the reconnect to a running task, regeneration, the
+// message list with its scrolling rules, and the input.
+import { useChat } from '@ai-sdk/react';
+import type { UIMessage } from 'ai';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { isInsideShell, readFileBase64 } from '@/lib/bridge';
+import { createAgentChatTransport } from '@/lib/a2a';
+import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
+import {
+  defaultChatSettings,
+  type ChatRecord,
+  type ChatSettings,
+  type PendingAttachment,
+} from '@/lib/sessions';
+import {
+  ChatInput,
+  attachmentKind,
+  fileNameOf,
+  sentAttachments,
+  type InputAttachment,
+} from './chat-input';
+import { useChatHistory, useChatSessionSync, usePendingOutbound } from './hooks';
+import { MessageList, type MessageListAgent } from './message-list/message-list';
+import { ZERO_WIDTH_SPACE, mimeTypeOf } from './message-list/message-content';
+import { useAgentChatWorkspace } from './workspace';
+
+export const THROTTLE_MS = 80;
+export const NEAR_END_PX = 96;
+export const STREAM_SCROLL_MS = 200;
+export const OLDER_MARKER_PX = 48;
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** The messages with the last answer's `requestError` set (a text) or removed (undefined). */
+export function withRequestError(messages: UIMessage[], error: string | undefined): UIMessage[] {
+  const index = messages.findLastIndex((message) => message.role === 'assistant');
+  const answer = messages[index];
+  if (!answer) return messages;
+  const metadata = isRecord(answer.metadata) ? answer.metadata : {};
+  const orlune = isRecord(metadata.orlune) ? { ...metadata.orlune } : {};
+  if (error === undefined) {
+    if (!('requestError' in orlune)) return messages;
+    delete orlune.requestError;
+  } else {
+    orlune.requestError = error;
+  }
+  const updated = { ...answer, metadata: { ...metadata, orlune } };
+  return messages.map((message, at) => (at === index ? updated : message));
+}
+
+async function readAttachmentForA2a(localPath: string, fileName: string) {
+  if (!isInsideShell()) return undefined;
+  try {
+    return { base64: await readFileBase64(localPath), mimeType: mimeTypeOf(fileName) };
+  } catch {
+    return undefined;
+  }
+}
+
+/** What the transport's callbacks read when they run: the latest of the screen, not of its first draw. */
+class TransportLinks {
+  private resume = '';
+  private taskIdHandler: (found: { chatId: string; taskId: string }) => void = () => undefined;
+  setResumeTaskId(taskId: string): void {
+    this.resume = taskId;
+  }
+  resumeTaskId(): string {
+    return this.resume;
+  }
+  setTaskIdHandler(handler: (found: { chatId: string; taskId: string }) => void): void {
+    this.taskIdHandler = handler;
+  }
+  onTaskId(found: { chatId: string; taskId: string }): void {
+    this.taskIdHandler(found);
+  }
+}
+
+export interface ChatConversationProps {
+  chat: ChatRecord;
+  agent: MessageListAgent;
+  setChat: (update: (chat: ChatRecord) => ChatRecord) => void;
+}
+
+export function ChatConversation({ chat, agent, setChat }: ChatConversationProps) {
+  const { dataSource, localStore } = useAgentChatWorkspace();
+  const { data: appSettings } = useAppSettings();
+  const history = useChatHistory(chat);
+  const resumeTask = (history.resumeA2aTaskId ?? chat.resumeA2aTaskId ?? '').trim();
+
+  const errorRef = useRef<string | undefined>(undefined);
+  const messagesRef = useRef<UIMessage[]>(chat.messages);
+  const setMessagesRef = useRef<(messages: UIMessage[]) => void>(() => {});
+  const sync = useChatSessionSync(chat, {
+    getMessages: () => messagesRef.current,
+    setMessages: (messages) => setMessagesRef.current(messages),
+  });
+  const syncRef = useRef(sync);
+  useEffect(() => {
+    syncRef.current = sync;
+  }, [sync]);
+
+  const links = useMemo(() => new TransportLinks(), []);
+  useEffect(() => {
+    links.setResumeTaskId(resumeTask);
+  }, [links, resumeTask]);
+  const onTaskId = sync.onA2aTaskIdDiscovered;
+  useEffect(() => {
+    links.setTaskIdHandler((found) => void onTaskId(found));
+  }, [links, onTaskId]);
+  const getAccessToken = dataSource.getAccessToken;
+  const transport = useMemo(
+    () =>
+      createAgentChatTransport({
+        publicUrl: chat.publicUrl,
+        getAccessToken: () => getAccessToken(),
+        readAttachmentForA2a,
+        initialA2aContextId: chat.id,
+        onA2aTaskIdDiscovered: (found) => links.onTaskId(found),
+        getResumeA2aTaskId: () => links.resumeTaskId(),
+      }),
+    [chat.id, chat.publicUrl, getAccessToken, links],
+  );
+
+  const {
+    messages,
+    setMessages,
+    sendMessage,
+    regenerate,
+    resumeStream,
+    status,
+    error,
+    clearError,
+    stop,
+  } = useChat({
+    id: chat.id,
+    messages: chat.messages,
+    transport,
+    experimental_throttle: THROTTLE_MS,
+    onFinish: ({ isAbort, isError, messages: finished }) => {
+      let next = finished;
+      if (!isAbort) {
+        next = withRequestError(
+          finished,
+          isError ? (errorRef.current ?? 'Task failed') : undefined,
+        );
+      }
+      if (next !== finished) setMessagesRef.current(next);
+      setChat((open) => ({ ...open, messages: next }));
+      void syncRef.current.onRequestFinished();
+    },
+    onError: (failure) => {
+      errorRef.current = failure.message;
+    },
+  });
+  useEffect(() => {
+    messagesRef.current = messages;
+    setMessagesRef.current = setMessages;
+  });
+
+  // A history window that arrived is taken over unless the chat is busy or already holds more.
+  const loadedHistory = history.messages;
+  useEffect(() => {
+    if (!loadedHistory) return;
+    const current = messagesRef.current;
+    if (loadedHistory === current || loadedHistory.length < current.length) return;
+    if (status !== 'ready' && current.length > 0) return;
+    setMessages(loadedHistory);
+  }, [loadedHistory, status, setMessages]);
+
+  // Sends one after the other.
+  const queue = useRef<Promise<void>>(Promise.resolve());
+  const [settings, setSettings] = useState<ChatSettings>(
+    chat.chatSettings ?? defaultChatSettings(),
+  );
+  const settingsRef = useRef(settings);
+  useEffect(() => {
+    settingsRef.current = settings;
+  }, [settings]);
+  const statusRef = useRef(status);
+  useEffect(() => {
+    statusRef.current = status;
+  }, [status]);
+
+  const enqueue = useCallback(
+    (text: string, attachments: PendingAttachment[]) => {
+      const trimmed = text.trim();
+      const body = trimmed === '' && attachments.length > 0 ? ZERO_WIDTH_SPACE : trimmed;
+      if (body === '') return;
+      queue.current = queue.current
+        .then(async () => {
+          if (statusRef.current === 'error') clearError();
+          await sendMessage({
+            text: body,
+            metadata: {
+              orlune: {
+                ...(attachments.length > 0 ? { attachments } : {}),
+                a2aFeatures: {
+                  reasoningEnabled: settingsRef.current.answerLogicEnabled,
+                  toolsEnabled: settingsRef.current.toolCallingEnabled,
+                },
+              },
+            },
+          });
+        })
+        .catch(() => undefined);
+    },
+    [sendMessage, clearError],
+  );
+
+  // The first message of a chat created from the agent page or the draft, sent exactly once.
+  const takePending = usePendingOutbound(chat.id);
+  const sentKeys = useRef(new Set<string>());
+  useEffect(() => {
+    if (status !== 'ready' || chat.id === '') return;
+    const pending = takePending();
+    if (!pending) return;
+    const attachments = pending.attachments ?? [];
+    if (pending.text.replaceAll(ZERO_WIDTH_SPACE, '').trim() === '' && attachments.length === 0)
+      return;
+    const key = JSON.stringify([chat.id, pending.text, attachments]);
+    if (sentKeys.current.has(key)) return;
+    sentKeys.current.add(key);
+    enqueue(
+      pending.text,
+      attachments.map(({ localPath, name, kind }) => ({
+        localPath,
+        name: name || fileNameOf(localPath),
+        kind: kind === 'image' || kind === 'file' ? kind : attachmentKind(name),
+      })),
+    );
+  }, [status, chat.id, takePending, enqueue]);
+
+  // A task still running when the chat was opened is followed to its end, once per chat and task.
+  const resumed = useRef(new Set<string>());
+  const resumeTried = history.resumeTried;
+  useEffect(() => {
+    if (resumeTask === '' || status !== 'ready') return;
+    const key = `${chat.id}\n${resumeTask}`;
+    if (resumed.current.has(key)) return;
+    resumed.current.add(key);
+    resumeStream()
+      .catch(() => undefined)
+      .finally(() => {
+        links.setResumeTaskId('');
+        resumeTried();
+        setChat((open) => ({ ...open, resumeA2aTaskId: undefined }));
+      });
+  }, [resumeTask, status, chat.id, resumeStream, resumeTried, setChat, links]);
+
+  const onRegenerate = useCallback(() => {
+    void syncRef.current.regenerateLastAnswer(() => regenerate());
+  }, [regenerate]);
+
+  const busy = status === 'submitted' || status === 'streaming';
+  const canSend = chat.publicUrl.trim() !== '' && (status === 'ready' || status === 'error');
+
+  const onSend = (text: string, attachments: InputAttachment[]) => {
+    void triggerHapticFeedback(appSettings?.tactileFeedback ?? true).catch(() => undefined);
+    if (!canSend) return;
+    enqueue(text, sentAttachments(attachments));
+  };
+
+  const onSettingsChange = (next: ChatSettings) => {
+    setSettings(next);
+    setChat((open) => ({ ...open, chatSettings: next }));
+    localStore
+      .saveChat({ ...chat, messages: messagesRef.current, chatSettings: next })
+      .catch(() => undefined);
+  };
+
+  // Scrolling: to the end after a change while near it; the user scrolling away stops following.
+  const scroller = useRef<HTMLDivElement>(null);
+  const following = useRef(true);
+  const lastScroll = useRef(0);
+  const firstScroll = useRef(true);
+  useEffect(() => {
+    const element = scroller.current;
+    if (!element || !following.current) return;
+    const now = Date.now();
+    if (busy && now - lastScroll.current < STREAM_SCROLL_MS) return;
+    lastScroll.current = now;
+    const behavior: ScrollBehavior = busy || firstScroll.current ? 'auto' : 'smooth';
+    firstScroll.current = false;
+    element.scrollTo?.({ top: element.scrollHeight, behavior });
+  }, [messages, status, busy]);
+  const onScroll = () => {
+    const element = scroller.current;
+    if (!element) return;
+    following.current =
+      element.scrollHeight - element.scrollTop - element.clientHeight <= NEAR_END_PX;
+  };
+
+  // Older turns, read when the marker above the first message comes near the visible area.
+  const marker = useRef<HTMLDivElement>(null);
+  const loadOlder = history.loadOlder;
+  const hasOlder = history.hasOlder;
+  const loadingOlder = history.loadingOlder;
+  useEffect(() => {
+    const element = marker.current;
+    const root = scroller.current;
+    if (!element || !root || !hasOlder || typeof IntersectionObserver === 'undefined')
+      return undefined;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (!entries.some((entry) => entry.isIntersecting) || loadingOlder) return;
+        void loadOlder().then((older) => {
+          if (older && older.length > 0) setMessages([...older, ...messagesRef.current]);
+        });
+      },
+      { root, rootMargin: `${OLDER_MARKER_PX}px 0px 0px 0px` },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [hasOlder, loadingOlder, loadOlder, setMessages]);
+
+  return (
+    <div
+      data-chat={chat.id}
+      style={{ display: 'flex', flexDirection: 'column', height: '100%', minHeight: 0 }}
+    >
+      <div
+        ref={scroller}
+        onScroll={onScroll}
+        data-chat-scroll=""
+        style={{ flex: 1, overflowY: 'auto', minHeight: 0, padding: '16px 24px' }}
+      >
+        <div style={{ maxWidth: 800, margin: '0 auto' }}>
+          {hasOlder ? <div ref={marker} data-older-marker="" style={{ height: 1 }} /> : null}
+          <MessageList
+            messages={messages}
+            status={status}
+            error={error}
+            agent={agent}
+            regenerate={onRegenerate}
+            historyLoadingInitial={history.loading}
+            historySkeletonCount={history.placeholderCount}
+            chatId={chat.id}
+          />
+        </div>
+      </div>
+      <div
+        style={{
+          maxWidth: 800,
+          width: '100%',
+          margin: '0 auto',
+          padding: '8px 24px 16px',
+          boxSizing: 'border-box',
+        }}
+      >
+        <ChatInput
+          canSend={canSend}
+          busy={busy}
+          settings={settings}
+          onSettingsChange={onSettingsChange}
+          onSend={onSend}
+          onStop={() => void stop()}
+        />
+      </div>
+    </div>
+  );
+}

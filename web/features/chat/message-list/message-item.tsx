@@ -1,0 +1,308 @@
+import type { ChatStatus, UIMessage } from 'ai';
+import { memo, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Icon, Text } from '@/components/ui';
+import { MarkdownView } from '@/components/ui/markdown-view';
+import { openUrl } from '@/lib/bridge';
+import { useTheme } from '@/lib/theme';
+import { AttachmentChips } from './attachment-chips';
+import {
+  attachmentsOf,
+  copyTextOf,
+  isBusy,
+  isVisibleUserText,
+  messageVersions,
+  requestErrorOf,
+  sourcesOf,
+  textsOf,
+  type MessageParts,
+} from './message-content';
+import { ReasoningBlock } from './reasoning-block';
+
+export const COPIED_NOTE_MS = 1800;
+
+export interface MessageItemProps {
+  message: UIMessage;
+  isLast: boolean;
+  /** The chat's status for the last message and the one carrying the chat's error; else "ready". */
+  status: ChatStatus;
+  /** The chat's failed request when it is shown under this message. */
+  chatError: string | undefined;
+  onRetry: () => void;
+}
+
+export function ErrorBubble({ text }: { text: string }) {
+  const { tokens } = useTheme();
+  return (
+    <div
+      role="alert"
+      data-error-bubble=""
+      style={{
+        display: 'flex',
+        alignItems: 'flex-start',
+        gap: 8,
+        padding: '10px 14px',
+        borderRadius: 16,
+        background: tokens.fillsOpaque.tertiary,
+        color: tokens.accents.red,
+        alignSelf: 'flex-start',
+        maxWidth: '100%',
+      }}
+    >
+      <Icon name="TriangleAlert" size={16} color={tokens.accents.red} />
+      <Text variant="callout" style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>
+        {text}
+      </Text>
+    </div>
+  );
+}
+
+function SourcesBubble({ parts }: { parts: MessageParts }) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const sources = sourcesOf(parts);
+  if (sources.length === 0) return null;
+  return (
+    <div
+      data-sources=""
+      style={{
+        display: 'flex',
+        flexDirection: 'column',
+        gap: 4,
+        padding: '10px 14px',
+        borderRadius: 16,
+        background: tokens.fillsOpaque.tertiary,
+        alignSelf: 'flex-start',
+      }}
+    >
+      <Text variant="footnote" role="secondary">
+        {`${t('chat.sources', 'Sources')} (${sources.length})`}
+      </Text>
+      {sources.map((source, index) => (
+        <button
+          key={`${source.url}-${index}`}
+          type="button"
+          onClick={() => {
+            openUrl(source.url).catch(() => {});
+          }}
+          style={{
+            padding: 0,
+            border: 'none',
+            background: 'transparent',
+            cursor: 'pointer',
+            textAlign: 'left',
+            color: tokens.accents.brand,
+          }}
+        >
+          <Text variant="subheadline" numberOfLines={1}>
+            {source.title !== '' ? source.title : source.url}
+          </Text>
+        </button>
+      ))}
+    </div>
+  );
+}
+
+function ActionButton({
+  label,
+  icon,
+  disabled,
+  onPress,
+}: {
+  label: string;
+  icon: 'ChevronLeft' | 'ChevronRight' | 'Copy' | 'Send';
+  disabled?: boolean;
+  onPress: () => void;
+}) {
+  const { tokens } = useTheme();
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onPress}
+      style={{
+        width: 28,
+        height: 28,
+        display: 'inline-flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        padding: 0,
+        border: 'none',
+        borderRadius: 8,
+        background: 'transparent',
+        cursor: disabled ? 'default' : 'pointer',
+        opacity: disabled ? 0.35 : 1,
+      }}
+    >
+      <Icon name={icon} size={15} color={tokens.labels.secondary} />
+    </button>
+  );
+}
+
+/** The "Copied" note: shown for a while after each press, announced politely. */
+function useCopiedNote(): [boolean, () => void] {
+  const [shown, setShown] = useState(false);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => () => clearTimeout(timer.current), []);
+  const show = () => {
+    clearTimeout(timer.current);
+    setShown(true);
+    timer.current = setTimeout(() => setShown(false), COPIED_NOTE_MS);
+  };
+  return [shown, show];
+}
+
+function MessageItemView({ message, isLast, status, chatError, onRetry }: MessageItemProps) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const isUser = message.role === 'user';
+  const versions = messageVersions(message);
+  const total = versions.length;
+  // The shown version returns to the newest when the message or its number of versions changes.
+  const [choice, setChoice] = useState<{ message: UIMessage; total: number; shown: number }>({
+    message,
+    total,
+    shown: total,
+  });
+  const current =
+    choice.message === message && choice.total === total
+      ? choice
+      : { message, total, shown: total };
+  if (current !== choice) setChoice(current);
+  const shown = current.shown;
+  const parts = versions[shown - 1] ?? [];
+  const newest = shown === total;
+  const writing = isLast && isBusy(status);
+  const error = chatError ?? (requestErrorOf(message) || undefined);
+  const [copied, showCopied] = useCopiedNote();
+
+  const copy = () => {
+    const text = copyTextOf(parts);
+    if (text === '') return;
+    showCopied();
+    navigator.clipboard?.writeText(text).catch(() => {});
+  };
+
+  const canRetry =
+    !isUser &&
+    (isLast || chatError !== undefined) &&
+    newest &&
+    (status === 'ready' || (status === 'error' && chatError !== undefined));
+
+  const align = isUser ? 'flex-end' : 'flex-start';
+  const texts = textsOf(parts);
+
+  return (
+    <div
+      className="orlune-message"
+      data-message={message.id}
+      data-role={message.role}
+      style={{ display: 'flex', flexDirection: 'column', alignItems: align, gap: 6, minWidth: 0 }}
+    >
+      {isUser ? (
+        <>
+          {attachmentsOf(message).length > 0 ? (
+            <AttachmentChips attachments={attachmentsOf(message)} />
+          ) : null}
+          {texts.filter(isVisibleUserText).map((text, index) => (
+            <div
+              key={`text-${index}`}
+              data-bubble="user"
+              style={{
+                padding: '10px 16px',
+                borderRadius: 18,
+                background: tokens.fillsOpaque.tertiary,
+                color: tokens.labels.primary,
+                maxWidth: '85%',
+                whiteSpace: 'pre-wrap',
+                overflowWrap: 'anywhere',
+              }}
+            >
+              <Text variant="callout">{text}</Text>
+            </div>
+          ))}
+        </>
+      ) : (
+        <div
+          style={{ display: 'flex', flexDirection: 'column', gap: 6, width: '100%', minWidth: 0 }}
+        >
+          <SourcesBubble parts={parts} />
+          <ReasoningBlock
+            message={message}
+            parts={parts}
+            newest={newest}
+            thinking={writing && newest}
+          />
+          {texts.map((text, index) => (
+            <div key={`text-${index}`} data-bubble="assistant" style={{ minWidth: 0 }}>
+              {writing ? (
+                <Text
+                  variant="callout"
+                  style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}
+                >
+                  {text}
+                </Text>
+              ) : (
+                <MarkdownView>{text}</MarkdownView>
+              )}
+            </div>
+          ))}
+        </div>
+      )}
+      {error !== undefined ? <ErrorBubble text={error} /> : null}
+      {writing ? null : (
+        <div style={{ position: 'relative', display: 'flex', alignItems: 'center', gap: 2 }}>
+          <div
+            role="status"
+            aria-live="polite"
+            style={{
+              position: 'absolute',
+              bottom: '100%',
+              [isUser ? 'right' : 'left']: 0,
+              pointerEvents: 'none',
+            }}
+          >
+            {copied ? (
+              <Text variant="caption1" role="secondary">
+                {t('chat.copied')}
+              </Text>
+            ) : null}
+          </div>
+          {!isUser && total > 1 ? (
+            <>
+              <ActionButton
+                label={t('chat.regeneration.previousVersion')}
+                icon="ChevronLeft"
+                disabled={shown <= 1}
+                onPress={() => setChoice({ ...current, shown: Math.max(1, shown - 1) })}
+              />
+              <Text
+                variant="footnote"
+                role="secondary"
+                data-version-label=""
+                style={{ whiteSpace: 'nowrap' }}
+              >
+                {t('chat.regeneration.versionLabel', { current: shown, total })}
+              </Text>
+              <ActionButton
+                label={t('chat.regeneration.nextVersion')}
+                icon="ChevronRight"
+                disabled={newest}
+                onPress={() => setChoice({ ...current, shown: Math.min(total, shown + 1) })}
+              />
+            </>
+          ) : null}
+          <ActionButton label={t('chat.copy')} icon="Copy" onPress={copy} />
+          {canRetry ? (
+            <ActionButton label={t('common.retry', 'Retry')} icon="Send" onPress={onRetry} />
+          ) : null}
+        </div>
+      )}
+    </div>
+  );
+}
+
+/** Drawn again only when its own inputs change, so a streaming reply redraws just the last message. */
+export const MessageItem = memo(MessageItemView);
