@@ -123,8 +123,7 @@ describe('route table, signed in', () => {
     const { container } = renderRoute(path);
     // The first route of a layout loads its code; on a busy machine that takes a while.
     await waitFor(() => expect(container.textContent).not.toBe('loading'), { timeout: 10_000 });
-    await waitFor(() => expect(shown(container).text).toEqual(expected.text));
-    expect(shown(container)).toEqual({ notFound: false, ...expected });
+    await waitFor(() => expect(shown(container)).toEqual({ notFound: false, ...expected }));
   });
 
   it.each([
