@@ -5,8 +5,8 @@
 import type { AgentCard } from '@a2a-js/sdk';
 import { ClientFactory, ClientFactoryOptions, type Client } from '@a2a-js/sdk/client';
 import { agentCardUrl, readAgentCard, rewriteAgentCardEndpoints } from './card';
-import { HttpJsonTransportFactory } from './http-json';
-import { JsonRpcTransportFactory } from './json-rpc';
+import { httpJsonTransportFactory } from './http-json';
+import { jsonRpcTransportFactory } from './json-rpc';
 
 export interface AgentConnection {
   client: Client;
@@ -17,7 +17,7 @@ export interface AgentConnection {
 export function clientFactory(fetchImpl: typeof fetch): ClientFactory {
   return new ClientFactory(
     ClientFactoryOptions.createFrom(ClientFactoryOptions.default, {
-      transports: [new JsonRpcTransportFactory(fetchImpl), new HttpJsonTransportFactory(fetchImpl)],
+      transports: [jsonRpcTransportFactory(fetchImpl), httpJsonTransportFactory(fetchImpl)],
     }),
   );
 }

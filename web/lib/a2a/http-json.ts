@@ -7,7 +7,6 @@ import type {
   MessageSendParams,
   Task,
   TaskIdParams,
-  TaskPushNotificationConfig,
   TaskQueryParams,
 } from '@a2a-js/sdk';
 import {
@@ -24,6 +23,7 @@ import {
 } from '@a2a-js/sdk/client';
 import { asString, isObject, type JsonObject } from './parts';
 import { readServerSentEvents } from './sse';
+import { BindingWithoutPushNotifications, bindingFactory } from './transport-base';
 
 export const HTTP_JSON = 'HTTP+JSON';
 
@@ -302,13 +302,12 @@ function parseJson(text: string, what: string): unknown {
 
 // The transport ---------------------------------------------------------------------------------
 
-const NOT_USED = 'Push notifications are not used by this client';
-
-export class HttpJsonTransport implements Transport {
+export class HttpJsonTransport extends BindingWithoutPushNotifications implements Transport {
   readonly #endpoint: string;
   readonly #fetch: typeof fetch;
 
   constructor(endpoint: string, fetchImpl: typeof fetch) {
+    super();
     this.#endpoint = endpoint.replace(/\/+$/, '');
     this.#fetch = fetchImpl;
   }
@@ -421,36 +420,8 @@ export class HttpJsonTransport implements Transport {
   ): AsyncGenerator<StreamEvent, void, undefined> {
     return this.#stream(`/v1/tasks/${encodeURIComponent(params.id)}:subscribe`, undefined, options);
   }
-
-  setTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  getTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  listTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig[]> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  deleteTaskPushNotificationConfig(): Promise<void> {
-    return Promise.reject(new Error(NOT_USED));
-  }
 }
 
-export class HttpJsonTransportFactory implements TransportFactory {
-  readonly #fetch: typeof fetch;
-
-  constructor(fetchImpl: typeof fetch) {
-    this.#fetch = fetchImpl;
-  }
-
-  get protocolName(): string {
-    return HTTP_JSON;
-  }
-
-  create(url: string): Promise<Transport> {
-    return Promise.resolve(new HttpJsonTransport(url, this.#fetch));
-  }
+export function httpJsonTransportFactory(fetchImpl: typeof fetch): TransportFactory {
+  return bindingFactory(HTTP_JSON, (endpoint) => new HttpJsonTransport(endpoint, fetchImpl));
 }

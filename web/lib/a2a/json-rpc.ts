@@ -6,10 +6,10 @@ import type {
   MessageSendParams,
   Task,
   TaskIdParams,
-  TaskPushNotificationConfig,
   TaskQueryParams,
 } from '@a2a-js/sdk';
 import type { RequestOptions, Transport, TransportFactory } from '@a2a-js/sdk/client';
+import { BindingWithoutPushNotifications, bindingFactory } from './transport-base';
 import { errorFromWire } from './http-json';
 import { isObject, type JsonObject } from './parts';
 import { readServerSentEvents } from './sse';
@@ -39,14 +39,13 @@ function describe(value: unknown): string {
   return value === undefined ? 'undefined' : JSON.stringify(value);
 }
 
-const NOT_USED = 'Push notifications are not used by this client';
-
-export class JsonRpcTransport implements Transport {
+export class JsonRpcTransport extends BindingWithoutPushNotifications implements Transport {
   readonly #endpoint: string;
   readonly #fetch: typeof fetch;
   #nextId = 1;
 
   constructor(endpoint: string, fetchImpl: typeof fetch) {
+    super();
     this.#endpoint = endpoint;
     this.#fetch = fetchImpl;
   }
@@ -200,36 +199,8 @@ export class JsonRpcTransport implements Transport {
   ): AsyncGenerator<StreamEvent, void, undefined> {
     return this.#stream('tasks/resubscribe', params, options);
   }
-
-  setTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  getTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  listTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig[]> {
-    return Promise.reject(new Error(NOT_USED));
-  }
-
-  deleteTaskPushNotificationConfig(): Promise<void> {
-    return Promise.reject(new Error(NOT_USED));
-  }
 }
 
-export class JsonRpcTransportFactory implements TransportFactory {
-  readonly #fetch: typeof fetch;
-
-  constructor(fetchImpl: typeof fetch) {
-    this.#fetch = fetchImpl;
-  }
-
-  get protocolName(): string {
-    return JSON_RPC;
-  }
-
-  create(url: string): Promise<Transport> {
-    return Promise.resolve(new JsonRpcTransport(url, this.#fetch));
-  }
+export function jsonRpcTransportFactory(fetchImpl: typeof fetch): TransportFactory {
+  return bindingFactory(JSON_RPC, (endpoint) => new JsonRpcTransport(endpoint, fetchImpl));
 }
