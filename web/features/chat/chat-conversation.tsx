@@ -17,6 +17,7 @@ import {
   ChatInput,
   attachmentKind,
   fileNameOf,
+  INPUT_COLUMN_STYLE,
   sentAttachments,
   type InputAttachment,
 } from './chat-input';
@@ -341,15 +342,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
           />
         </div>
       </div>
-      <div
-        style={{
-          maxWidth: 800,
-          width: '100%',
-          margin: '0 auto',
-          padding: '8px 24px 16px',
-          boxSizing: 'border-box',
-        }}
-      >
+      <div style={INPUT_COLUMN_STYLE}>
         <ChatInput
           canSend={canSend}
           busy={busy}

@@ -1,6 +1,6 @@
 // The chat input of the chat screen: text, attachments picked with the native dialog, the input
 // settings menu with its two switches, and the stop control while a reply is written.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, MessageInput, Switch, Text } from '@/components/ui';
 import {
@@ -111,6 +111,15 @@ function SettingsRow({
     </div>
   );
 }
+
+/** The column the input sits in under the messages. */
+export const INPUT_COLUMN_STYLE: CSSProperties = {
+  maxWidth: 800,
+  width: '100%',
+  margin: '0 auto',
+  padding: '8px 24px 16px',
+  boxSizing: 'border-box',
+};
 
 export function ChatInput({
   canSend,

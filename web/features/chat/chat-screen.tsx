@@ -8,7 +8,7 @@ import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
-import { ChatInput, sentAttachments, type InputAttachment } from './chat-input';
+import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
 import { useCreateChatFromFirstMessage, useOpenChat } from './hooks';
 import { MessageList } from './message-list/message-list';
 import { ZERO_WIDTH_SPACE } from './message-list/message-content';
@@ -119,15 +119,7 @@ function DraftInput({ agent }: { agent: ChatAgent }) {
   const [settings, setSettings] = useState<ChatSettings>(defaultChatSettings());
   const canSend = (agent.publicUrl ?? '').trim() !== '';
   return (
-    <div
-      style={{
-        maxWidth: 800,
-        width: '100%',
-        margin: '0 auto',
-        padding: '8px 24px 16px',
-        boxSizing: 'border-box',
-      }}
-    >
+    <div style={INPUT_COLUMN_STYLE}>
       <ChatInput
         canSend={canSend}
         busy={false}
