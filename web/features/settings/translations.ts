@@ -4,6 +4,8 @@ export const settingsRu = {
   settings: {
     title: 'Настройки',
     open: 'Открыть настройки',
+    back: 'Назад',
+    forward: 'Вперёд',
     items: {
       integrations: {
         label: 'Интеграции',
@@ -66,6 +68,8 @@ export const settingsEn = {
   settings: {
     title: 'Settings',
     open: 'Open settings',
+    back: 'Back',
+    forward: 'Forward',
     items: {
       integrations: {
         label: 'Integrations',
