@@ -165,8 +165,8 @@ describe('opener, links and refusals', () => {
   it('sends a Ctrl-click and a new-tab link to the system browser', async () => {
     await shell.session.execute(`
       document.body.insertAdjacentHTML('beforeend',
-        '<a id="ctrl" href="https://example.com/ctrl" style="position:fixed;top:10px;left:10px;z-index:9">ctrl</a>' +
-        '<a id="blank" href="https://example.com/blank" target="_blank" style="position:fixed;top:40px;left:10px;z-index:9">blank</a>');`);
+        '<a id="ctrl" href="https://example.com/ctrl" style="position:fixed;top:200px;left:300px;z-index:2147483647">ctrl</a>' +
+        '<a id="blank" href="https://example.com/blank" target="_blank" style="position:fixed;top:240px;left:300px;z-index:2147483647">blank</a>');`);
     await shell.session.clickWith(await shell.session.findElement('#ctrl'), CONTROL);
     await shell.session.clickWith(await shell.session.findElement('#blank'));
     await waitFor(

@@ -101,10 +101,17 @@ describe('a short access-token lifetime', () => {
   it('is refreshed before it expires while the app runs', async () => {
     await signInThroughApp(shell.session, environment);
     const first = storedTokens(environment);
+    const afterSignIn = sandbox.requests('POST', TOKEN_PATH);
+    // The page that the sign-in loads may make its opening refresh at once; a refresh that is due
+    // comes about 5 s after each token, so two more token requests include at least one of those.
+    for (let waited = 0; sandbox.requests('POST', TOKEN_PATH) < afterSignIn + 2; waited += 200) {
+      assert.ok(waited < 30_000, 'no refresh within 30 s');
+      await sleep(200);
+    }
     const next = await waitForStoredTokens(
       environment,
-      (record) => record?.accessToken && record.accessToken !== first.accessToken,
-      { timeoutMs: 30_000 },
+      (record) => Boolean(record?.accessToken) && record.expiresAt > first.expiresAt,
+      { timeoutMs: 10_000 },
     );
     assert.ok(Date.now() / 1000 < first.expiresAt, 'the new token came after the old one expired');
     assert.ok(next.expiresAt > first.expiresAt);

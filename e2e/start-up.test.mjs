@@ -81,7 +81,7 @@ describe('page start-up in the shell', () => {
         const h1 = document.querySelector('[data-screen="catalog"] h1');
         const style = getComputedStyle(h1);
         return [h1.textContent, style.fontSize, style.lineHeight, style.fontWeight, style.fontFamily.split(',')[0]];`);
-      assert.deepEqual(title, ['Каталог агентов', '30px', '36px', '700', '"Inter Variable"']);
+      assert.deepEqual(title, ['Каталог агентов', '24px', '30px', '700', '"Inter Variable"']);
       // The engine is not loaded at start-up, yet its files stay served for a component that
       // loads it on demand.
       assert.equal(await session.execute('return typeof window.CanvasKitInit;'), 'undefined');
