@@ -124,14 +124,20 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
     }
   };
 
-  const removeAgent = async (agent: SidebarAgent) => {
-    const confirmed = await confirmDialog({
-      title: t('confirm.deleteAgent.title'),
-      message: t('confirm.deleteAgent.message', { name: agent.name }),
+  const confirmDeletion = (title: string, message: string) =>
+    confirmDialog({
+      title,
+      message,
       okLabel: t('labels.delete'),
       cancelLabel: t('labels.cancel'),
       destructive: true,
     });
+
+  const removeAgent = async (agent: SidebarAgent) => {
+    const confirmed = await confirmDeletion(
+      t('confirm.deleteAgent.title'),
+      t('confirm.deleteAgent.message', { name: agent.name }),
+    );
     if (!confirmed) {
       return;
     }
@@ -147,13 +153,10 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
   };
 
   const removeChat = async (chat: SidebarChat) => {
-    const confirmed = await confirmDialog({
-      title: t('confirm.deleteChat.title'),
-      message: t('confirm.deleteChat.message', { name: chat.name }),
-      okLabel: t('labels.delete'),
-      cancelLabel: t('labels.cancel'),
-      destructive: true,
-    });
+    const confirmed = await confirmDeletion(
+      t('confirm.deleteChat.title'),
+      t('confirm.deleteChat.message', { name: chat.name }),
+    );
     if (!confirmed) {
       return;
     }
