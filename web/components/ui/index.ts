@@ -28,6 +28,7 @@ export { ListItem, type ListItemProps } from './list-item';
 export { Menu, type MenuEntry, type MenuProps } from './menu';
 export { MessageBubble, type MessageBubbleProps } from './message-bubble';
 export { MessageInput, type MessageInputProps } from './message-input';
+export { PagingSentinel, type PagingSentinelProps } from './paging-sentinel';
 export { ScrollArea, type ScrollAreaProps, type ScrollBars } from './scroll-area';
 export { Search, type SearchProps } from './search';
 export { SegmentedControl, type Segment, type SegmentedControlProps } from './segmented-control';

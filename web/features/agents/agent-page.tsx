@@ -1,6 +1,6 @@
 // The agent page of the chat screen while no chat is open: the agent's picture, name and state,
 // with the chats tab following the availability rule and the Tools tab listing its MCP servers.
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SegmentedControl, Spinner, Text } from '@/components/ui';
 import { ToolsTab } from '@/features/mcp';
@@ -64,9 +64,11 @@ export interface AgentPageProps {
   agentId: string;
   /** Told when the user switches between the chats and tools tabs. */
   onTabChange?: ((tab: AgentTab) => void) | undefined;
+  /** The agent's chats, shown in the chats tab once the agent is available; none asks to start one. */
+  chats?: ReactNode;
 }
 
-export function AgentPage({ agentId, onTabChange }: AgentPageProps) {
+export function AgentPage({ agentId, onTabChange, chats }: AgentPageProps) {
   const { t } = useTranslation();
   const [tab, setTabState] = useState<AgentTab>('chats');
   const setTab = (next: AgentTab) => {
@@ -122,7 +124,9 @@ export function AgentPage({ agentId, onTabChange }: AgentPageProps) {
         onChange={setTab}
       />
       <div style={{ width: '100%', maxWidth: 560 }}>
-        {tab === 'chats' ? (
+        {tab === 'chats' && chats && agentStatusClass(agent.status) === 'ready' ? (
+          chats
+        ) : tab === 'chats' ? (
           <div style={{ display: 'flex', justifyContent: 'center', padding: 24 }}>
             <AvailabilityNote status={agent.status} />
           </div>

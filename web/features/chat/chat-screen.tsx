@@ -1,15 +1,17 @@
 // The chat screen: the agent page, a new chat (draft) or one open chat with an agent, by the query.
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 import { Icon, Spinner, Text } from '@/components/ui';
 import { AgentPage, CategoryAvatar, useAgent } from '@/features/agents';
+import { SidebarExpandControls } from '@/features/sidebar';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
-import { useCreateChatFromFirstMessage, useOpenChat } from './hooks';
+import { ChatsTab, loadedChats } from './chats-tab/chats-tab';
+import { useChatsQuery, useCreateChatFromFirstMessage, useOpenChat } from './hooks';
 import { MessageList } from './message-list/message-list';
 import { ZERO_WIDTH_SPACE } from './message-list/message-content';
 
@@ -50,6 +52,7 @@ function Header({ agentId, name, inChat }: { agentId: string; name: string; inCh
       data-chat-header=""
       style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '8px 12px', minHeight: 52 }}
     >
+      <SidebarExpandControls />
       <button
         type="button"
         aria-label={t('chat.newChat')}
@@ -133,16 +136,40 @@ function DraftInput({ agent }: { agent: ChatAgent }) {
 }
 
 function AgentScreen({ agentId }: { agentId: string }) {
-  const { data: agent } = useAgent(agentId);
+  const { data: agent, isError: agentFailed } = useAgent(agentId);
+  const chatsQuery = useChatsQuery(agentId);
   const [tab, setTab] = useState<'chats' | 'tools'>('chats');
-  const chatAgent: ChatAgent = { id: agent?.id, name: agent?.name, publicUrl: agent?.publicUrl };
+  const publicUrl = (agent?.publicUrl ?? '').trim();
+  const chats = useMemo(
+    () => (publicUrl === '' ? [] : loadedChats(chatsQuery.data, publicUrl)),
+    [chatsQuery.data, publicUrl],
+  );
+  if (chatsQuery.isError || agentFailed) {
+    return <div data-agent-page="failed" />;
+  }
+  if (chatsQuery.isPending || !agent) {
+    return (
+      <Centered>
+        <Spinner />
+      </Centered>
+    );
+  }
+  const chatAgent: ChatAgent = { id: agent.id, name: agent.name, publicUrl: agent.publicUrl };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      {agent ? <Header agentId={agentId} name={agent.name} inChat={false} /> : null}
+      <Header agentId={agentId} name={agent.name} inChat={false} />
       <div style={{ flex: 1, minHeight: 0 }}>
-        <AgentPage agentId={agentId} onTabChange={setTab} />
+        <AgentPage
+          agentId={agentId}
+          onTabChange={setTab}
+          chats={
+            chats.length > 0 ? (
+              <ChatsTab agentId={agentId} chats={chats} query={chatsQuery} />
+            ) : undefined
+          }
+        />
       </div>
-      {agent && tab === 'chats' ? <DraftInput agent={chatAgent} /> : null}
+      {tab === 'chats' ? <DraftInput agent={chatAgent} /> : null}
     </div>
   );
 }

@@ -1,10 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
 import {
   Button,
   Icon,
+  PagingSentinel,
   SidebarPanel,
   Text,
   type SidebarEntry,
@@ -39,28 +40,6 @@ const skeletons = (): SidebarItem[] =>
     label: '',
     loading: true,
   }));
-
-/** Calls `onVisible` whenever the element comes within 20 px of the visible area. */
-function PagingSentinel({ onVisible }: { onVisible: () => void }) {
-  const element = useRef<HTMLSpanElement>(null);
-  const latest = useRef(onVisible);
-  useEffect(() => {
-    latest.current = onVisible;
-  });
-  useEffect(() => {
-    const target = element.current;
-    if (!target || typeof IntersectionObserver === 'undefined') {
-      return;
-    }
-    const observer = new IntersectionObserver(
-      (records) => records.some((record) => record.isIntersecting) && latest.current(),
-      { rootMargin: '20px' },
-    );
-    observer.observe(target);
-    return () => observer.disconnect();
-  }, []);
-  return <span ref={element} data-paging-sentinel="" style={{ display: 'block', height: 1 }} />;
-}
 
 function SearchEntry({ onOpen }: { onOpen: () => void }) {
   const { t } = useTranslation();

@@ -1,0 +1,193 @@
+// One chat on the agent page: name, last message and date; over it, a menu to rename or delete.
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Icon, Menu, Text } from '@/components/ui';
+import type { ChatRecord } from '@/lib/sessions';
+import { useTheme } from '@/lib/theme';
+import { chatRowDate, chatRowPreview } from './chat-row-text';
+import { useRenameField } from './use-rename-field';
+
+export interface ChatRowProps {
+  chat: ChatRecord;
+  onOpen: () => void;
+  /** Renames the chat; a rejection brings the old name back. */
+  onRename: (name: string) => Promise<unknown>;
+  onDelete: () => void;
+}
+
+function RenameField({
+  name,
+  onCommit,
+  onCancel,
+}: {
+  name: string;
+  onCommit: (value: string) => void;
+  onCancel: () => void;
+}) {
+  const { tokens } = useTheme();
+  const field = useRenameField({ onCommit, onCancel });
+  return (
+    <input
+      {...field}
+      data-chat-rename=""
+      defaultValue={name}
+      placeholder="Name"
+      aria-label="Name"
+      onClick={(event) => event.stopPropagation()}
+      style={{
+        width: '100%',
+        font: 'inherit',
+        fontSize: 15,
+        fontWeight: 600,
+        color: tokens.labels.primary,
+        background: tokens.fillsOpaque.tertiary,
+        border: 'none',
+        borderRadius: 6,
+        padding: '2px 6px',
+        outline: 'none',
+        boxSizing: 'border-box',
+      }}
+    />
+  );
+}
+
+export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
+  const { t } = useTranslation();
+  const { tokens } = useTheme();
+  const [hovered, setHovered] = useState(false);
+  const [menuOpen, setMenuOpen] = useState(false);
+  const [editing, setEditing] = useState(false);
+  // The name shown while a rename is on its way; the list's own name once it is back.
+  const [pendingName, setPendingName] = useState<string>();
+  const name = pendingName ?? chat.name;
+  const preview = chatRowPreview(chat.messages);
+  const showMore = hovered || menuOpen;
+
+  const commit = (value: string) => {
+    setEditing(false);
+    const trimmed = value.trim();
+    if (trimmed === '' || trimmed === chat.name) return;
+    setPendingName(trimmed);
+    onRename(trimmed).then(
+      () => setPendingName(undefined),
+      (error: unknown) => {
+        console.error('[ChatRow] rename failed:', error);
+        setPendingName(undefined);
+      },
+    );
+  };
+
+  return (
+    <div
+      role="link"
+      tabIndex={0}
+      data-chat-row={chat.id}
+      onClick={() => !editing && onOpen()}
+      onKeyDown={(event) => {
+        if (!editing && event.key === 'Enter' && event.target === event.currentTarget) onOpen();
+      }}
+      onPointerEnter={() => setHovered(true)}
+      onPointerLeave={() => setHovered(false)}
+      onFocus={() => setHovered(true)}
+      onBlur={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget)) setHovered(false);
+      }}
+      style={{
+        display: 'flex',
+        alignItems: 'flex-start',
+        gap: 12,
+        padding: '10px 12px',
+        borderRadius: 12,
+        cursor: 'pointer',
+        outline: 'none',
+        background: showMore ? tokens.fillsOpaque.quaternary : 'transparent',
+        transition: 'background-color 200ms ease',
+      }}
+    >
+      <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 2 }}>
+        {editing ? (
+          <RenameField name={name} onCommit={commit} onCancel={() => setEditing(false)} />
+        ) : (
+          <Text variant="subheadline" role="label" bold numberOfLines={1} data-chat-row-name="">
+            {name}
+          </Text>
+        )}
+        <Text variant="footnote" role="secondary" numberOfLines={2}>
+          {preview}
+        </Text>
+      </div>
+      <div style={{ position: 'relative', flexShrink: 0, minWidth: 28, height: 22 }}>
+        <Text
+          variant="footnote"
+          role="secondary"
+          data-chat-row-date=""
+          aria-hidden={showMore}
+          style={{
+            whiteSpace: 'nowrap',
+            opacity: showMore ? 0 : 1,
+            transition: 'opacity 320ms ease',
+          }}
+        >
+          {chatRowDate(chat.updatedTime)}
+        </Text>
+        {/* The menu is drawn elsewhere in the page, but its clicks still pass through here. */}
+        <div
+          onClick={(event) => event.stopPropagation()}
+          style={{
+            position: 'absolute',
+            top: -3,
+            right: 0,
+            opacity: showMore ? 1 : 0,
+            pointerEvents: showMore ? 'auto' : 'none',
+            transition: 'opacity 320ms ease',
+          }}
+        >
+          <Menu
+            open={menuOpen}
+            onOpenChange={setMenuOpen}
+            align="end"
+            entries={[
+              {
+                id: 'rename',
+                label: t('sidebar.chats.menu.rename'),
+                onSelect: () => setEditing(true),
+              },
+              {
+                id: 'delete',
+                label: t('sidebar.chats.menu.delete'),
+                destructive: true,
+                onSelect: onDelete,
+              },
+            ]}
+            anchor={
+              <button
+                type="button"
+                aria-label="More"
+                data-chat-row-more=""
+                tabIndex={showMore ? 0 : -1}
+                onClick={(event) => {
+                  event.stopPropagation();
+                  setMenuOpen((open) => !open);
+                }}
+                style={{
+                  display: 'flex',
+                  alignItems: 'center',
+                  justifyContent: 'center',
+                  width: 28,
+                  height: 28,
+                  padding: 0,
+                  border: 'none',
+                  borderRadius: 8,
+                  background: 'transparent',
+                  cursor: 'pointer',
+                }}
+              >
+                <Icon name="Ellipsis" size={16} color={tokens.labels.secondary} />
+              </button>
+            }
+          />
+        </div>
+      </div>
+    </div>
+  );
+}
