@@ -139,6 +139,20 @@ export class Session {
     return this.command('POST', '/frame', { id: null });
   }
 
+  // Moves the mouse pointer over the middle of an element, as a user about to press it does.
+  async hover(elementId) {
+    await this.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [{ type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': elementId }, x: 0, y: 0 }],
+        },
+      ],
+    });
+  }
+
   // A real click on an element while `modifier` (a WebDriver key code) is held.
   async clickWith(elementId, modifier) {
     const keys = modifier

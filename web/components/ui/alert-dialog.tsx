@@ -131,7 +131,11 @@ export function AlertDialog({
             }}
           >
             {actions.map((action) => (
-              <div key={action.id} style={{ flex: stacked ? undefined : '1 1 0', minWidth: 0 }}>
+              <div
+                key={action.id}
+                data-dialog-action={action.id}
+                style={{ flex: stacked ? undefined : '1 1 0', minWidth: 0 }}
+              >
                 <Button
                   title={action.label}
                   variant={VARIANT[action.role ?? ''] ?? 'neutral'}
