@@ -174,12 +174,13 @@ describe('chat journeys in the shell', () => {
     await page.waitFor(present('[data-screen="catalog"]'));
     assert.equal(await page.count('[data-message]'), 0);
     await page.waitFor(present(chatItem), REPLY_MS);
+    const path = `/agents/${agent.id}`;
+    const readsBefore = sandbox.rpcCalls(path, 'tasks/get');
     await page.click(chatItem);
 
     // The history is read back while the task still runs, and the rest of the answer streams in.
-    const path = `/agents/${agent.id}`;
     await page.waitFor(present(USER), REPLY_MS);
-    assert.ok(sandbox.rpcCalls(path, 'tasks/get') >= 1, 'the chat read its task back');
+    await until(() => sandbox.rpcCalls(path, 'tasks/get') > readsBefore);
     const [taskId] = anchorTaskIds(await platform.session(chatId));
     assert.equal(
       (await platform.rpc(agent.id, 'tasks/get', { id: taskId, historyLength: 0 })).status.state,
