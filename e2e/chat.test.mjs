@@ -3,62 +3,27 @@
 // its thinking and a tool card, a retry makes a second version, and a failing agent's error shows
 // under its answer.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import https from 'node:https';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
+import { ENTER, REPLY_MS, chatPage, platformOf, present } from './lib/chat-page.mjs';
 import { startSandbox } from './lib/sandbox.mjs';
 import { startShell } from './lib/shell.mjs';
 import { freshEnvironment } from './lib/shell-env.mjs';
 import { signedInEnvironment } from './lib/signed-in.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const ENTER = '\uE007';
-const PROJECT = '4f9c2e1a-7b3d-4c8e-9a51-2d6f0b8e3c17';
-const REPLY_MS = 30_000;
-
 describe('chat in the shell', () => {
   let sandbox;
   let environment;
   let shell;
-  let session;
-
-  const find = async (css) => {
-    const found = await session.command('POST', '/element', { using: 'css selector', value: css });
-    return found[ELEMENT] ?? Object.values(found)[0];
-  };
-  const click = async (css) => session.command('POST', `/element/${await find(css)}/click`, {});
-  const type = async (css, text) => session.command('POST', `/element/${await find(css)}/value`, { text });
-  const run = (script) => session.execute(script);
-  const waitFor = (script, timeoutMs) => session.waitFor(script, timeoutMs ? { timeoutMs } : {});
-  const present = (css) => `return !!document.querySelector(${JSON.stringify(css)});`;
-  const open = (path) => run(`location.assign(${JSON.stringify(path)}); return true;`);
-  const chatId = () => run(`return new URLSearchParams(location.search).get('chatId');`);
-
-  /** The user's chats with an agent, read from the session service with the stored token. */
-  const sessionsOf = (agentId) => {
-    const store = JSON.parse(readFileSync(join(environment.appDataDir, 'orlune.app.json'), 'utf8'));
-    const { accessToken } = JSON.parse(store['orlune.auth.tokens']);
-    const url = new URL(`${sandbox.origin}/u-api/ai-agents/v1/${PROJECT}/orlune/sessions`);
-    url.search = new URLSearchParams({ agentId, offset: '0', limit: '10' }).toString();
-    return new Promise((resolve, reject) => {
-      https
-        .get(url, { ca: readFileSync(sandbox.caFile), headers: { authorization: `Bearer ${accessToken}` } }, (response) => {
-          let text = '';
-          response.setEncoding('utf8');
-          response.on('data', (chunk) => (text += chunk));
-          response.on('end', () => resolve(JSON.parse(text)));
-        })
-        .on('error', reject);
-    });
-  };
+  let page;
+  let platform;
 
   before(async () => {
     sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: 'agent-statuses,reply-rejected' } });
     environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
     shell = await startShell(environment);
-    session = shell.session;
+    page = chatPage(shell.session);
+    platform = platformOf(sandbox, environment);
   });
 
   after(async () => {
@@ -68,6 +33,7 @@ describe('chat in the shell', () => {
   });
 
   it('sends a one-word first message from the agent page once and streams the reply', async () => {
+    const { open, run, type, waitFor } = page;
     await waitFor(present('[data-catalogue-header]'));
     await open('/chat?agentId=status-running');
     await waitFor(present('[data-agent-availability="ready"]'));
@@ -75,7 +41,7 @@ describe('chat in the shell', () => {
     await type('[data-screen="chat"] textarea', `Привет${ENTER}`);
 
     await waitFor(`return (new URLSearchParams(location.search).get('chatId') ?? '') !== '';`);
-    const id = await chatId();
+    const id = await page.chatId();
     await waitFor(present('[data-message][data-role="user"]'));
     // The reply streams: the thinking label shimmers before the answer is done.
     await waitFor(present('[data-role="assistant"] [data-reasoning-label]'));
@@ -93,14 +59,14 @@ describe('chat in the shell', () => {
       await run(`return document.querySelector('[data-message][data-role="user"]').textContent.includes('Привет');`),
       true,
     );
-    const listed = await sessionsOf('status-running');
-    const sessions = listed.sessions ?? listed.items ?? listed.data ?? listed;
-    const created = (Array.isArray(sessions) ? sessions : []).find((entry) => entry.id === id);
-    assert.ok(created, `session ${id} is listed: ${JSON.stringify(listed).slice(0, 300)}`);
+    const sessions = await platform.sessionsOf('status-running');
+    const created = sessions.find((entry) => entry.id === id);
+    assert.ok(created, `session ${id} is listed: ${JSON.stringify(sessions).slice(0, 300)}`);
     assert.equal(created.name, 'Привет');
   });
 
   it('a retry makes a second version of the answer', async () => {
+    const { click, run, waitFor } = page;
     await click('[data-role="assistant"] button[aria-label="Retry"]');
     await waitFor(`return document.querySelector('[data-version-label]')?.textContent === '2 из 2';`, REPLY_MS);
     await waitFor(present('[data-role="assistant"] button[aria-label="Копировать"]'), REPLY_MS);
@@ -113,6 +79,7 @@ describe('chat in the shell', () => {
   });
 
   it("shows a failing agent's error under its answer", async () => {
+    const { open, run, type, waitFor } = page;
     await open('/chat?agentId=reply-rejected');
     await waitFor(present('[data-agent-availability="ready"]'));
     await waitFor(present('[data-screen="chat"] textarea'));

@@ -46,6 +46,13 @@ export async function startSandbox({ autoLogin = true, env = {} } = {}) {
     // Requests answered so far whose method and path (no query) are these; needs SANDBOX_LOG.
     requests: (method, path) =>
       output.split('\n').filter((line) => line.startsWith(`[sandbox] ${method} ${path} `)).length,
+    // JSON-RPC calls of this method to the agent at this path that have ended (also those the
+    // client left early); needs SANDBOX_LOG.
+    rpcCalls: (path, rpcMethod) =>
+      output
+        .split('\n')
+        .filter((line) => line.startsWith(`[sandbox] POST ${path} `))
+        .filter((line) => / ms (\S+)/.exec(line)?.[1] === rpcMethod).length,
     async stop() {
       if (child.exitCode === null) {
         child.kill('SIGTERM');

@@ -9,11 +9,13 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /** One execution of a task: the helpers a behaviour uses to publish its events. */
 class Run {
-  constructor(ctx, bus, flags, sendMetadata) {
+  constructor(ctx, bus, flags, sendMetadata, ordinal) {
     this.ctx = ctx;
     this.bus = bus;
     this.flags = flags;
     this.sendMetadata = sendMetadata;
+    /** 1 for the agent's first run since the sandbox started, 2 for the next, … */
+    this.ordinal = ordinal;
     this.taskId = ctx.taskId;
     this.contextId = ctx.contextId;
   }
@@ -343,6 +345,7 @@ export class SandboxExecutor {
   constructor(options) {
     this.options = options;
     this.running = new Map();
+    this.runsStarted = 0;
     /** Send parameters' metadata by message id, filled by the request handler. */
     this.sendMetadata = new Map();
   }
@@ -350,7 +353,8 @@ export class SandboxExecutor {
   async execute(ctx, bus) {
     const flags = { cancelled: false, contextId: ctx.contextId };
     this.running.set(ctx.taskId, flags);
-    const run = new Run(ctx, bus, flags, this.sendMetadata.get(ctx.userMessage.messageId));
+    this.runsStarted += 1;
+    const run = new Run(ctx, bus, flags, this.sendMetadata.get(ctx.userMessage.messageId), this.runsStarted);
     try {
       await BEHAVIOURS[this.options.behaviour](run, this.options);
     } catch (err) {

@@ -140,6 +140,20 @@ export const REPLY_BEHAVIOURS = {
     run.complete(answer);
   },
 
+  /** Its model loads on the first run after the agent starts: that run fails, later ones answer. */
+  async 'reply-cold-start'(run) {
+    run.start();
+    if (run.ordinal === 1) {
+      await run.think('Loading the model for the first request.', { mode: 'cumulative', stepMs: 40 });
+      run.fail('The model is still loading. Try again in a moment.');
+      return;
+    }
+    await run.think('The model is loaded; answering.', { mode: 'cumulative', stepMs: 40 });
+    const answer = `Ready now. You wrote: ${run.userText || '(no text)'}`;
+    await run.answer(answer, { mode: 'cumulative', stepMs: 40 });
+    run.complete(answer);
+  },
+
   /** Starts working, then its run is cancelled on the agent's side. */
   async 'reply-canceled'(run) {
     run.start();

@@ -30,6 +30,7 @@ export const SCENARIOS = {
   'reply-approval-spellings': 'tool approvals typed "ToolApproval", then "toolApproval"',
   'reply-empty-history': 'tasks kept with an empty history',
   'reply-canceled': 'an agent whose run ends canceled',
+  'reply-cold-start': 'an agent whose first run after the start fails, later runs answer',
   'reply-unterminated': 'an event stream whose last event has no line break after it',
   'session-anchor-forms': 'a chat whose anchors are strings, numbers and snake_case objects',
   'session-last-task-only': 'a chat with lastTaskId and no anchors',

@@ -80,10 +80,16 @@ export async function startSandbox({
   app.set('etag', false);
 
   if (log) {
-    // Paths only: query strings and bodies can carry codes and tokens.
+    // Paths only: query strings and bodies can carry codes and tokens. Of a body, only the method
+    // of a JSON-RPC call to an agent is named. A line is written when the exchange ends, also when
+    // the client hung up first (a stream it stopped reading).
     app.use((req, res, next) => {
       const started = Date.now();
-      res.on('finish', () => console.error(`[sandbox] ${req.method} ${req.originalUrl.split('?')[0]} ${res.statusCode} ${Date.now() - started} ms`));
+      res.on('close', () => {
+        const rpc = typeof req.body?.jsonrpc === 'string' && typeof req.body.method === 'string' ? ` ${req.body.method.replace(/[^\w/.-]/g, '?')}` : '';
+        const cut = res.writableFinished ? '' : ' (closed by the client)';
+        console.error(`[sandbox] ${req.method} ${req.originalUrl.split('?')[0]} ${res.statusCode} ${Date.now() - started} ms${rpc}${cut}`);
+      });
       next();
     });
   }

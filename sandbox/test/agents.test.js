@@ -15,7 +15,7 @@ let token;
 let project;
 
 before(async () => {
-  sandbox = await startSandbox({ SANDBOX_SLOW_MS: '3000' });
+  sandbox = await startSandbox({ SANDBOX_SLOW_MS: '3000', SANDBOX_LOG: '1' });
   token = (await signIn(sandbox)).tokens.access_token;
   project = (await api(sandbox, token, 'GET', '/u-api/bff-console/v1/me/home-page')).body.last_project_id;
 });
@@ -216,4 +216,15 @@ test('a slow task left mid-stream is resumed with tasks/resubscribe and finishes
   assert.equal(resumed.at(-1).status.state, 'completed');
   const done = await client.getTask({ id: taskId });
   assert.match(textOf(done.artifacts[0].parts), /^## Research notes/);
+
+  // The request log names each call's JSON-RPC method, and the stream the client left.
+  const path = new URL(client.agentCard?.url ?? (await client.getAgentCard()).url).pathname;
+  const calls = () =>
+    sandbox
+      .stderr()
+      .split('\n')
+      .filter((line) => line.startsWith(`[sandbox] POST ${path} 200 `))
+      .map((line) => line.replace(/^.* ms /, ''));
+  for (let waited = 0; calls().length < 4 && waited < 5000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(calls(), ['message/stream (closed by the client)', 'tasks/get', 'tasks/resubscribe', 'tasks/get']);
 });

@@ -45,6 +45,8 @@ export async function startSandbox(env = {}, { stateDir: reuse } = {}) {
     caPath: match[3],
     readyLine: line,
     stateDir,
+    /** Everything written to stderr so far (with SANDBOX_LOG, one line per request). */
+    stderr: () => stderr,
     fetch: (url, init) => caFetch(ca, url, init),
     async stop() {
       if (child.exitCode === null) {

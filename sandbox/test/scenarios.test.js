@@ -337,6 +337,19 @@ const CHECKS = {
     assert.equal(last.final, true);
   },
 
+  async 'reply-cold-start'(ctx) {
+    const first = (await stream(ctx, 'reply-cold-start', 'Are you there?')).at(-1);
+    assert.equal(first.status.state, 'failed');
+    assert.equal(first.final, true);
+    assert.match(textOf(first.status.message.parts), /still loading/);
+    for (const text of ['Are you there now?', 'And still?']) {
+      const events = await stream(ctx, 'reply-cold-start', text);
+      assert.equal(events.at(-1).status.state, 'completed');
+      const answer = events.filter((e) => e.kind === 'artifact-update').at(-1);
+      assert.equal(textOf(answer.artifact.parts), `Ready now. You wrote: ${text}`);
+    }
+  },
+
   async 'reply-unterminated'(ctx) {
     const url = `${ctx.sandbox.origin}/agents/reply-unterminated`;
     const headers = { 'content-type': 'application/json', accept: 'text/event-stream' };

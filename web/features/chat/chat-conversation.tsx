@@ -35,21 +35,66 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-/** The messages with the last answer's `requestError` set (a text) or removed (undefined). */
+function withoutRequestError(message: UIMessage): UIMessage {
+  const metadata = isRecord(message.metadata) ? message.metadata : {};
+  if (!isRecord(metadata.orlune) || !('requestError' in metadata.orlune)) return message;
+  const orlune = { ...metadata.orlune };
+  delete orlune.requestError;
+  return { ...message, metadata: { ...metadata, orlune } };
+}
+
+/**
+ * The messages after a request: a failure's text recorded as `requestError` on the last answer, or,
+ * after a success, no `requestError` left on any message (a failed answer that is no longer the
+ * last one loses its error too).
+ */
 export function withRequestError(messages: UIMessage[], error: string | undefined): UIMessage[] {
+  if (error === undefined) {
+    const cleared = messages.map(withoutRequestError);
+    return cleared.every((message, at) => message === messages[at]) ? messages : cleared;
+  }
   const index = messages.findLastIndex((message) => message.role === 'assistant');
   const answer = messages[index];
   if (!answer) return messages;
   const metadata = isRecord(answer.metadata) ? answer.metadata : {};
-  const orlune = isRecord(metadata.orlune) ? { ...metadata.orlune } : {};
-  if (error === undefined) {
-    if (!('requestError' in orlune)) return messages;
-    delete orlune.requestError;
-  } else {
-    orlune.requestError = error;
-  }
-  const updated = { ...answer, metadata: { ...metadata, orlune } };
+  const orlune = isRecord(metadata.orlune) ? metadata.orlune : {};
+  const updated = {
+    ...answer,
+    metadata: { ...metadata, orlune: { ...orlune, requestError: error } },
+  };
   return messages.map((message, at) => (at === index ? updated : message));
+}
+
+/** Metadata merged the way the chat controller merges a reply's: objects key by key, the rest replaced. */
+function mergeMetadata(base: unknown, update: unknown): unknown {
+  if (update === undefined) return base;
+  if (!isRecord(base) || !isRecord(update)) return update;
+  const merged: Record<string, unknown> = { ...base };
+  for (const [key, value] of Object.entries(update)) merged[key] = mergeMetadata(base[key], value);
+  return merged;
+}
+
+/**
+ * The messages with a resumed reply added to the agent's message it continues. The chat controller
+ * builds the reply of a resumed stream as a message of its own; when that message (the last one,
+ * not among the `known` messages from before the resumption) follows a known agent message, its
+ * parts are added after that message's parts and its metadata over that message's.
+ */
+export function withResumedReply(
+  messages: UIMessage[],
+  known: ReadonlySet<string> | undefined,
+): UIMessage[] {
+  const resumed = messages.at(-1);
+  const continued = messages.at(-2);
+  if (!known || !resumed || !continued) return messages;
+  if (resumed.role !== 'assistant' || known.has(resumed.id)) return messages;
+  if (continued.role !== 'assistant' || !known.has(continued.id)) return messages;
+  const merged: UIMessage = {
+    ...continued,
+    parts: [...continued.parts, ...resumed.parts],
+    metadata: mergeMetadata(continued.metadata, resumed.metadata),
+  };
+  return [...messages.slice(0, -2), merged];
 }
 
 async function readAttachmentForA2a(localPath: string, fileName: string) {
@@ -92,6 +137,9 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   const resumeTask = (history.resumeA2aTaskId ?? chat.resumeA2aTaskId ?? '').trim();
 
   const errorRef = useRef<string | undefined>(undefined);
+  // The ids of the messages there were when a resumption started, while it runs.
+  const [resumeKnown, setResumeKnown] = useState<ReadonlySet<string> | undefined>(undefined);
+  const resumeKnownRef = useRef<ReadonlySet<string> | undefined>(undefined);
   const messagesRef = useRef<UIMessage[]>(chat.messages);
   const setMessagesRef = useRef<(messages: UIMessage[]) => void>(() => {});
   const sync = useChatSessionSync(chat, {
@@ -141,12 +189,9 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
     transport,
     experimental_throttle: THROTTLE_MS,
     onFinish: ({ isAbort, isError, messages: finished }) => {
-      let next = finished;
+      let next = withResumedReply(finished, resumeKnownRef.current);
       if (!isAbort) {
-        next = withRequestError(
-          finished,
-          isError ? (errorRef.current ?? 'Task failed') : undefined,
-        );
+        next = withRequestError(next, isError ? (errorRef.current ?? 'Task failed') : undefined);
       }
       if (next !== finished) setMessagesRef.current(next);
       setChat((open) => ({ ...open, messages: next }));
@@ -242,14 +287,21 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
     const key = `${chat.id}\n${resumeTask}`;
     if (resumed.current.has(key)) return;
     resumed.current.add(key);
+    // The loaded history may not have reached the drawn messages yet; both are from before.
+    const known = new Set([...messagesRef.current, ...(loadedHistory ?? [])].map(({ id }) => id));
+    resumeKnownRef.current = known;
+    setResumeKnown(known);
     resumeStream()
       .catch(() => undefined)
       .finally(() => {
+        resumeKnownRef.current = undefined;
+        setResumeKnown(undefined);
         links.setResumeTaskId('');
         resumeTried();
         setChat((open) => ({ ...open, resumeA2aTaskId: undefined }));
       });
-  }, [resumeTask, status, chat.id, resumeStream, resumeTried, setChat, links]);
+  }, [resumeTask, status, chat.id, resumeStream, resumeTried, setChat, links, loadedHistory]);
+  const shown = useMemo(() => withResumedReply(messages, resumeKnown), [messages, resumeKnown]);
 
   const onRegenerate = useCallback(() => {
     void syncRef.current.regenerateLastAnswer(() => regenerate());
@@ -331,7 +383,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
         <div style={{ maxWidth: 800, margin: '0 auto' }}>
           {hasOlder ? <div ref={marker} data-older-marker="" style={{ height: 1 }} /> : null}
           <MessageList
-            messages={messages}
+            messages={shown}
             status={status}
             error={error}
             agent={agent}

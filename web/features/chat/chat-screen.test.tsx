@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
-// The chat screen's own rules: the mode by the query, the attachments' kinds and sent form, and the
-// failure recorded on the last answer.
+// The chat screen's own rules: the mode by the query, the attachments' kinds and sent form, the
+// failure recorded on the last answer, and a resumed reply added to the answer it continues.
 import type { UIMessage } from 'ai';
 import { describe, expect, it } from 'vitest';
-import { withRequestError } from './chat-conversation';
+import { withRequestError, withResumedReply } from './chat-conversation';
 import { attachmentKind, fileNameOf, sentAttachments } from './chat-input';
 import { screenMode } from './chat-screen';
 
@@ -67,9 +67,77 @@ describe('the failure on the last answer', () => {
     expect(cleared[1]?.metadata).toEqual({ orlune: { keep: 1 } });
   });
 
+  it('is removed from an earlier answer when the next request succeeds', () => {
+    const failed = withRequestError(messages, 'The model is still loading.');
+    const answered: UIMessage[] = [
+      ...failed,
+      { id: 'a2', role: 'assistant', parts: [{ type: 'text', text: 'Готово' }] },
+    ];
+    const cleared = withRequestError(answered, undefined);
+    expect(cleared.map((message) => message.metadata)).toEqual([
+      undefined,
+      { orlune: { keep: 1 } },
+      undefined,
+      undefined,
+    ]);
+    expect(cleared[3]).toBe(answered[3]);
+  });
+
   it('leaves the messages as they are when there is nothing to change', () => {
     expect(withRequestError(messages, undefined)).toBe(messages);
     const onlyUser = messages.slice(0, 1);
     expect(withRequestError(onlyUser, 'Task failed')).toBe(onlyUser);
+  });
+});
+
+describe('a resumed reply', () => {
+  const question: UIMessage = { id: 'u1', role: 'user', parts: [{ type: 'text', text: 'Изучи' }] };
+  const loaded: UIMessage = {
+    id: 'a1',
+    role: 'assistant',
+    parts: [{ type: 'reasoning', text: 'Researching.', state: 'done' }],
+    metadata: {
+      a2a: { contextId: 'c1', reasoningSteps: [{ type: 'text', text: 'old' }] },
+      orlune: { keep: 1 },
+    },
+  };
+  const resumed: UIMessage = {
+    id: 'generated',
+    role: 'assistant',
+    parts: [
+      { type: 'reasoning', text: 'Step 2.', state: 'done' },
+      { type: 'text', text: '## Notes', state: 'streaming' },
+    ],
+    metadata: { a2a: { reasoningSteps: [{ type: 'text', text: 'new' }] } },
+  };
+  const known = new Set(['u1', 'a1']);
+
+  it('is added to the agent message it continues, which keeps its id', () => {
+    expect(withResumedReply([question, loaded, resumed], known)).toEqual([
+      question,
+      {
+        id: 'a1',
+        role: 'assistant',
+        parts: [...loaded.parts, ...resumed.parts],
+        metadata: {
+          a2a: { contextId: 'c1', reasoningSteps: [{ type: 'text', text: 'new' }] },
+          orlune: { keep: 1 },
+        },
+      },
+    ]);
+  });
+
+  it.each([
+    ['no resumption runs', [question, loaded, resumed], undefined],
+    ['nothing has arrived yet', [question, loaded], known],
+    ['the history ends with the question', [question, resumed], new Set(['u1'])],
+    [
+      'the last message was there before',
+      [question, loaded, resumed],
+      new Set(['u1', 'a1', 'generated']),
+    ],
+  ] as const)('stays as it is when %s', (_case, messages, ids) => {
+    const given = [...messages];
+    expect(withResumedReply(given, ids)).toBe(given);
   });
 });
