@@ -33,7 +33,7 @@ describe('chat in the shell', () => {
   });
 
   it('sends a one-word first message from the agent page once and streams the reply', async () => {
-    const { open, run, type, waitFor } = page;
+    const { click, open, run, type, waitFor } = page;
     await waitFor(present('[data-catalogue-header]'));
     await open('/chat?agentId=status-running');
     await waitFor(present('[data-agent-availability="ready"]'));
@@ -91,11 +91,12 @@ describe('chat in the shell', () => {
   });
 
   it("renames and deletes a chat from the agent page's chats tab", async () => {
+    const { click, find, open, run, type, waitFor } = page;
     const agentPage = '/chat?agentId=status-running';
     const firstRowNamed = (name) =>
       `return document.querySelector('[data-chat-row] [data-chat-row-name]')?.textContent === ${JSON.stringify(name)};`;
     const openMenuOfFirstRow = async () => {
-      await session.hover(await find('[data-chat-row]'));
+      await shell.session.hover(await find('[data-chat-row]'));
       await waitFor(`return getComputedStyle(document.querySelector('[data-chat-row-more]').parentElement).opacity === '1';`);
       await click('[data-chat-row-more]');
       await waitFor(present('[role="menuitem"]'));
@@ -105,7 +106,7 @@ describe('chat in the shell', () => {
 
     await open(agentPage);
     await waitFor(firstRowNamed('Привет'));
-    const [chat] = (await sessionsOf('status-running')).items ?? [];
+    const [chat] = await platform.sessionsOf('status-running');
     assert.ok(chat, 'the chat made by the first message is listed');
 
     await openMenuOfFirstRow();
@@ -117,7 +118,7 @@ describe('chat in the shell', () => {
     await waitFor(firstRowNamed('Планы на отпуск'));
     // The row shows the new name at once; the service has it once the rename has gone through.
     const nameOnService = async () =>
-      (await sessionsOf('status-running')).items.find((entry) => entry.id === chat.id)?.name;
+      (await platform.sessionsOf('status-running')).find((entry) => entry.id === chat.id)?.name;
     for (let tries = 0; tries < 50 && (await nameOnService()) !== 'Планы на отпуск'; tries += 1) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
@@ -131,6 +132,6 @@ describe('chat in the shell', () => {
     await click('[data-dialog-action="delete"] button');
     await waitFor(`return !document.querySelector('[role="alertdialog"]') && !document.querySelector('[data-chat-row]');`);
     await waitFor(present('[data-agent-availability="ready"]'));
-    assert.deepEqual(((await sessionsOf('status-running')).items ?? []).map((entry) => entry.id), []);
+    assert.deepEqual((await platform.sessionsOf('status-running')).map((entry) => entry.id), []);
   });
 });
