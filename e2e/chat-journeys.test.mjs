@@ -94,10 +94,7 @@ describe('chat journeys in the shell', () => {
 
     // The paperclip opens the shell's file chooser; the path is typed into it like a person would.
     const picked = pickInFileChooser(CHOOSER_TITLE, path);
-    await page.clickFound(
-      `return [...document.querySelectorAll('[data-screen="chat"] button')].find(
-         (button) => !button.closest('[data-message]') && button.querySelector('[data-icon="Paperclip"]')) ?? null;`,
-    );
+    await page.click('[data-screen="chat"] button[aria-label="Прикрепить файлы"]');
     await picked;
 
     // The input previews the picture from the file's bytes, as an in-memory picture that loads.

@@ -27,12 +27,6 @@ export function chatPage(session) {
     find,
     run,
     click: async (css) => session.command('POST', `/element/${await find(css)}/click`, {}),
-    /** A real click on the element a script answers (for elements no selector names alone). */
-    clickFound: async (script) => {
-      const found = await run(script);
-      if (!found) throw new Error(`nothing found by: ${script}`);
-      return session.command('POST', `/element/${found[ELEMENT] ?? Object.values(found)[0]}/click`, {});
-    },
     type: async (css, text) => session.command('POST', `/element/${await find(css)}/value`, { text }),
     waitFor: (script, timeoutMs) => session.waitFor(script, timeoutMs ? { timeoutMs } : {}),
     /** Loads the app at `path`, as a link typed into the address bar would. */

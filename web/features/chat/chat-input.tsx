@@ -246,7 +246,7 @@ export function ChatInput({
   const stopButton = busy ? (
     <button
       type="button"
-      aria-label={t('chat.stop', 'Stop')}
+      aria-label={t('chat.stop')}
       data-stop=""
       onClick={onStop}
       style={{
@@ -270,6 +270,8 @@ export function ChatInput({
     <MessageInput
       key={generation}
       placeholder={t('chat.input.placeholder')}
+      attachLabel={t('chat.input.attach')}
+      sendLabel={t('chat.input.send')}
       attachments={attachments}
       onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
       onRemoveAttachment={remove}

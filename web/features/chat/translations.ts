@@ -12,7 +12,10 @@ export const chatRu = {
     input: {
       placeholder: 'Спросите агента',
       settings: 'Настройки ввода',
+      attach: 'Прикрепить файлы',
+      send: 'Отправить',
     },
+    stop: 'Остановить',
     agentUnavailable: 'Агент недоступен',
     agentLaunching: 'Агент запускается',
     noChats: {
@@ -73,7 +76,10 @@ export const chatEn = {
     input: {
       placeholder: 'Ask the agent',
       settings: 'Input settings',
+      attach: 'Attach files',
+      send: 'Send',
     },
+    stop: 'Stop',
     agentUnavailable: 'Agent unavailable',
     agentLaunching: 'Agent launching',
     noChats: {
