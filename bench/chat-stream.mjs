@@ -237,6 +237,12 @@ async function measureOnce() {
     const streamedTask = longestIn(afterOnce.gaps, streamRequest.start, streamed.frame + SETTLE_MS);
     const onceTask = longestIn(afterOnce.gaps, historyRequest.start, once.frame + SETTLE_MS);
     const whileArriving = longestIn(afterOnce.gaps, streamRequest.start, streamRequest.end);
+    // Where the longest stretches before the last byte fell, from the request's start.
+    const arrivingGaps = afterOnce.gaps
+      .filter(([start, end]) => end > streamRequest.start && start < streamRequest.end)
+      .sort((a, b) => b[1] - b[0] - (a[1] - a[0]))
+      .slice(0, 3)
+      .map(([start, end]) => `${Math.round(end - start)} ms at ${Math.round(start - streamRequest.start)} ms`);
     const streamedFrame = longestIn(afterOnce.frameGaps, streamRequest.start, streamed.frame + SETTLE_MS);
     const onceFrame = longestIn(afterOnce.frameGaps, historyRequest.start, once.frame + SETTLE_MS);
     const streamedFinal = streamed.frame - streamRequest.end;
@@ -254,6 +260,7 @@ async function measureOnce() {
       streamedTask,
       onceTask,
       whileArriving,
+      arrivingGaps,
       streamedFrame,
       onceFrame,
       streamedFinal,
@@ -300,7 +307,8 @@ console.log(
 );
 console.log(`streamed (3,000 events over ${over('eventsMs').text}) | drawn once from the history | ratio:`);
 row('longest main-thread task', 'streamedTask', 'onceTask');
-console.log(`    of which before the last byte (plain-text updates): ${over('whileArriving').text}`);
+console.log(`    of which before the last byte: ${over('whileArriving').text}`);
+console.log(`    (the three longest then, from the request's start: ${runs.map((f) => f.arrivingGaps.join(', ')).join('; ')})`);
 row('longest gap between frames', 'streamedFrame', 'onceFrame');
 row('last byte to the frame after the final Markdown', 'streamedFinal', 'onceFinal');
 console.log(`  Markdown drawn: ${runs[0].drawn}`);
