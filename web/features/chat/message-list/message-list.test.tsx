@@ -460,14 +460,22 @@ describe('what the list shows', () => {
       messages: [first, answer('a1', [{ type: 'text', text: `${earlier}Тре` }])],
       status: 'streaming',
     });
-    const bubble = () => messageElement('a1').querySelector('[data-bubble="assistant"]');
+    const bubble = () => {
+      const element = messageElement('a1').querySelector('[data-bubble="assistant"]');
+      if (!element) throw new Error('the reply has no text bubble');
+      return element;
+    };
     const blocks = () => [...messageElement('a1').querySelectorAll('[data-plain-block]')];
-    const [firstBlock, secondBlock] = blocks();
+    const finished = blocks().slice(0, 2);
+    expect(finished.map((block) => block.textContent)).toEqual([
+      'Первый абзац.\n\n',
+      'Второй абзац.\n\n',
+    ]);
     const changed: Node[] = [];
     const observer = new MutationObserver((records) => {
       for (const record of records) changed.push(record.target);
     });
-    observer.observe(bubble()!, { childList: true, subtree: true, characterData: true });
+    observer.observe(bubble(), { childList: true, subtree: true, characterData: true });
 
     view.update({
       messages: [first, answer('a1', [{ type: 'text', text: `${earlier}Третий абзац.\n\nЧет` }])],
@@ -475,7 +483,7 @@ describe('what the list shows', () => {
     });
     observer.takeRecords().forEach((record) => changed.push(record.target));
     observer.disconnect();
-    expect(bubble()?.textContent).toBe(`${earlier}Третий абзац.\n\nЧет`);
+    expect(bubble().textContent).toBe(`${earlier}Третий абзац.\n\nЧет`);
     expect(blocks().map((block) => block.textContent)).toEqual([
       'Первый абзац.\n\n',
       'Второй абзац.\n\n',
@@ -483,10 +491,8 @@ describe('what the list shows', () => {
       'Чет',
     ]);
     // The finished blocks are the same elements, untouched.
-    expect(blocks().slice(0, 2)).toEqual([firstBlock, secondBlock]);
-    expect(
-      changed.filter((node) => firstBlock!.contains(node) || secondBlock!.contains(node)),
-    ).toEqual([]);
+    expect(blocks().slice(0, 2)).toEqual(finished);
+    expect(changed.filter((node) => finished.some((block) => block.contains(node)))).toEqual([]);
   });
 
   it('draws only the last message again while a reply streams', () => {
