@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench package fuzz clean
+.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench bench-chat-stream package fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -60,6 +60,10 @@ test: build
 
 bench: build
 	$(XVFB) dbus-run-session -- bash bench/run
+
+# Only the streaming benchmark of the chat screen (the last part of `make bench`).
+bench-chat-stream: build
+	$(XVFB) dbus-run-session -- node bench/chat-stream.mjs
 
 package: release
 	bash packaging/build-deb $(RELEASE_DIR)/orlune

@@ -1,5 +1,9 @@
 // The behaviours of the agents that the reply scenarios seed: each plays one case of an agent's
 // answer that a client must handle. They publish through the same Run helpers as the demo agents.
+import { LONG_REPLY_PIECES, cutIntoPieces, longMarkdownAnswer } from './long-reply.js';
+
+/** The pause between two pieces of the long reply. */
+const LONG_REPLY_STEP_MS = 2;
 
 const said = (text) => [{ kind: 'text', text, metadata: { adkThought: false } }];
 
@@ -151,6 +155,25 @@ export const REPLY_BEHAVIOURS = {
     await run.think('The model is loaded; answering.', { mode: 'cumulative', stepMs: 40 });
     const answer = `Ready now. You wrote: ${run.userText || '(no text)'}`;
     await run.answer(answer, { mode: 'cumulative', stepMs: 40 });
+    run.complete(answer);
+  },
+
+  /**
+   * A long Markdown answer (about 100 KB with code blocks and tables) streamed as 3,000 artifact
+   * updates that each continue the text, a couple of milliseconds apart; the final status repeats
+   * the whole answer, so the chat's history reads back the same text.
+   */
+  async 'reply-long-markdown'(run) {
+    run.start();
+    run.status('working');
+    const answer = longMarkdownAnswer();
+    const pieces = cutIntoPieces(answer, LONG_REPLY_PIECES);
+    const artifactId = `answer-${run.taskId}`;
+    for (let i = 0; i < pieces.length; i++) {
+      const last = i === pieces.length - 1;
+      run.artifact(artifactId, pieces[i], { append: i > 0, lastChunk: last });
+      if (!last) await run.pause(LONG_REPLY_STEP_MS);
+    }
     run.complete(answer);
   },
 

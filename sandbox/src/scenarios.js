@@ -32,6 +32,7 @@ export const SCENARIOS = {
   'reply-canceled': 'an agent whose run ends canceled',
   'reply-cold-start': 'an agent whose first run after the start fails, later runs answer',
   'reply-unterminated': 'an event stream whose last event has no line break after it',
+  'reply-long-markdown': 'a 100 KB Markdown answer streamed as 3,000 artifact updates',
   'session-anchor-forms': 'a chat whose anchors are strings, numbers and snake_case objects',
   'session-last-task-only': 'a chat with lastTaskId and no anchors',
   'token-5xx': 'the token endpoint answers 503',

@@ -1,7 +1,7 @@
 // One check per scenario word of SANDBOX_SCENARIOS: each starts the sandbox with that word alone
 // and meets the case the way a client does.
 import assert from 'node:assert/strict';
-import { randomUUID } from 'node:crypto';
+import { createHash, randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { ClientFactory, ClientFactoryOptions, DefaultAgentCardResolver, JsonRpcTransportFactory, RestTransportFactory } from '@a2a-js/sdk/client';
@@ -372,6 +372,33 @@ const CHECKS = {
       assert.match(JSON.stringify(events.at(-1)), /"state":"(completed|TASK_STATE_COMPLETED)"/);
       assert.match(JSON.stringify(events.at(-1)), /Answer checked\./);
     }
+  },
+
+  async 'reply-long-markdown'(ctx) {
+    const events = await stream(ctx, 'reply-long-markdown');
+    const updates = events.filter((e) => e.kind === 'artifact-update');
+    assert.equal(updates.length, 3000);
+    assert.deepEqual(
+      updates.map((e) => [e.append ?? false, e.lastChunk ?? false]).filter(([append, last], i) => append !== i > 0 || last !== (i === 2999)),
+      [],
+      'every update but the first appends, only the last is the last chunk',
+    );
+    assert.equal(new Set(updates.map((e) => e.artifact.artifactId)).size, 1);
+    const text = updates.map((e) => textOf(e.artifact.parts)).join('');
+    const last = events.at(-1);
+    assert.equal(last.status.state, 'completed');
+    assert.equal(textOf(last.status.message.parts), text, 'the final status repeats the whole answer');
+    assert.ok(text.length >= 100 * 1024 && text.length < 110 * 1024, `about 100 KB, got ${text.length}`);
+    assert.doesNotMatch(text, /[^\x00-\x7f]/, 'plain ASCII');
+    const fences = text.match(/^```[a-z]*$/gm);
+    assert.ok(fences.length >= 40 && fences.length % 2 === 0, `pairs of code fences, got ${fences.length}`);
+    assert.ok(new Set(fences.filter((f) => f !== '```')).size >= 5, 'code in several languages');
+    assert.match(text, /^\| Step \| Events \| Bytes \| Result \|\n\| --- \| ---: \| ---: \| --- \|\n\| \d/m, 'a table');
+    // The same answer every time (its digest is fixed), and the history reads it back whole.
+    assert.equal(createHash('sha256').update(text).digest('hex'), '5fb3fd24acd154b6a4c87e8f3f59bdd26e0c3fe044ae824b22f22f4038ca64c9');
+    const task = await (await ctx.client('reply-long-markdown')).getTask({ id: events[0].id });
+    assert.equal(task.history.at(-1).role, 'agent');
+    assert.equal(textOf(task.history.at(-1).parts), text);
   },
 
   async 'session-anchor-forms'(ctx) {

@@ -141,6 +141,45 @@ function ActionButton({
   );
 }
 
+/**
+ * The text cut after each blank line (a run of line breaks stays whole), so that the pieces joined
+ * give the text back.
+ */
+export function blocksOfText(text: string): string[] {
+  const blocks: string[] = [];
+  let start = 0;
+  let at = text.indexOf('\n\n');
+  while (at !== -1) {
+    let end = at + 2;
+    while (text[end] === '\n') end += 1;
+    if (end === text.length) break;
+    blocks.push(text.slice(start, end));
+    start = end;
+    at = text.indexOf('\n\n', end);
+  }
+  blocks.push(text.slice(start));
+  return blocks;
+}
+
+const PlainBlock = memo(function PlainBlock({ text }: { text: string }) {
+  return <div data-plain-block="">{text}</div>;
+});
+
+/**
+ * The reply being written, as plain text in blocks cut after blank lines: a new piece changes only
+ * the last block, so only that block is laid out again rather than the whole reply so far (which
+ * grows to many kilobytes and would be laid out again on every update).
+ */
+function StreamingText({ text }: { text: string }) {
+  return (
+    <Text variant="callout" as="div" style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>
+      {blocksOfText(text).map((block, index) => (
+        <PlainBlock key={index} text={block} />
+      ))}
+    </Text>
+  );
+}
+
 /** The "Copied" note: shown for a while after each press, announced politely. */
 function useCopiedNote(): [boolean, () => void] {
   const [shown, setShown] = useState(false);
@@ -237,16 +276,7 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
           />
           {texts.map((text, index) => (
             <div key={`text-${index}`} data-bubble="assistant" style={{ minWidth: 0 }}>
-              {writing ? (
-                <Text
-                  variant="callout"
-                  style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}
-                >
-                  {text}
-                </Text>
-              ) : (
-                <MarkdownView>{text}</MarkdownView>
-              )}
+              {writing ? <StreamingText text={text} /> : <MarkdownView>{text}</MarkdownView>}
             </div>
           ))}
         </div>

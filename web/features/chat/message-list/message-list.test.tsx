@@ -13,7 +13,7 @@ import { ThemeProvider } from '@/lib/theme';
 import { chatEn, chatRu } from '../translations';
 import * as content from './message-content';
 import { fileUrlOf, mimeTypeOf } from './message-content';
-import { COPIED_NOTE_MS } from './message-item';
+import { COPIED_NOTE_MS, blocksOfText } from './message-item';
 import { MessageList, type MessageListProps } from './message-list';
 
 // Counts how often each message is drawn: every draw reads the message's versions once.
@@ -438,6 +438,61 @@ describe('what the list shows', () => {
   ])('greeting for %s: %s', (_case, props, shown) => {
     renderList(props);
     expect(screen.queryByText('Здравствуйте, я Орлан') !== null).toBe(shown);
+  });
+
+  it.each([
+    ['', ['']],
+    ['one line', ['one line']],
+    ['first\n\nsecond', ['first\n\n', 'second']],
+    ['a\nb\n\nc\n\n\n\nd', ['a\nb\n\n', 'c\n\n\n\n', 'd']],
+    ['ends with a blank line\n\n', ['ends with a blank line\n\n']],
+    ['\n\nstarts with one', ['\n\n', 'starts with one']],
+    ['```\ncode\n\nmore code\n```', ['```\ncode\n\n', 'more code\n```']],
+  ])('the streaming text %j is cut after its blank lines', (text, blocks) => {
+    expect(blocksOfText(text)).toEqual(blocks);
+    expect(blocksOfText(text).join('')).toBe(text);
+  });
+
+  it('a streaming reply changes only its last block of text on an update', () => {
+    const first = user('u1', 'Привет');
+    const earlier = 'Первый абзац.\n\nВторой абзац.\n\n';
+    const view = renderList({
+      messages: [first, answer('a1', [{ type: 'text', text: `${earlier}Тре` }])],
+      status: 'streaming',
+    });
+    const bubble = () => {
+      const element = messageElement('a1').querySelector('[data-bubble="assistant"]');
+      if (!element) throw new Error('the reply has no text bubble');
+      return element;
+    };
+    const blocks = () => [...messageElement('a1').querySelectorAll('[data-plain-block]')];
+    const finished = blocks().slice(0, 2);
+    expect(finished.map((block) => block.textContent)).toEqual([
+      'Первый абзац.\n\n',
+      'Второй абзац.\n\n',
+    ]);
+    const changed: Node[] = [];
+    const observer = new MutationObserver((records) => {
+      for (const record of records) changed.push(record.target);
+    });
+    observer.observe(bubble(), { childList: true, subtree: true, characterData: true });
+
+    view.update({
+      messages: [first, answer('a1', [{ type: 'text', text: `${earlier}Третий абзац.\n\nЧет` }])],
+      status: 'streaming',
+    });
+    observer.takeRecords().forEach((record) => changed.push(record.target));
+    observer.disconnect();
+    expect(bubble().textContent).toBe(`${earlier}Третий абзац.\n\nЧет`);
+    expect(blocks().map((block) => block.textContent)).toEqual([
+      'Первый абзац.\n\n',
+      'Второй абзац.\n\n',
+      'Третий абзац.\n\n',
+      'Чет',
+    ]);
+    // The finished blocks are the same elements, untouched.
+    expect(blocks().slice(0, 2)).toEqual(finished);
+    expect(changed.filter((node) => finished.some((block) => block.contains(node)))).toEqual([]);
   });
 
   it('draws only the last message again while a reply streams', () => {
