@@ -155,7 +155,8 @@ describe('chat journeys in the shell', () => {
       await page.run(`return [...document.querySelectorAll(${JSON.stringify(ASSISTANT)})].at(-1).textContent;`),
       /Ready now\. You wrote: А теперь\?/,
     );
-    assert.equal(await page.count('[data-error-bubble]'), 0, 'no error is shown any more');
+    // The finished request clears the recorded error with its last update, a frame after the answer.
+    await page.waitFor(`return document.querySelectorAll('[data-error-bubble]').length === 0;`);
   });
 
   it("resumes a slow agent's reply when its chat is opened again mid-reply", async () => {
