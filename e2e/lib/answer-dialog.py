@@ -9,27 +9,11 @@ Exits 0 once the key was sent, 2 when no such window appeared in time.
 """
 import sys
 
-from x_display import XK_ESCAPE, XK_RETURN, Display
+from x_display import XK_ESCAPE, XK_RETURN, act_on_window
 
 
-def main():
-    title, answer = sys.argv[1], sys.argv[2]
-    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 15.0
-    try:
-        display = Display()
-    except RuntimeError as error:
-        print(error, file=sys.stderr)
-        return 1
-    try:
-        window = display.wait_for_window(title, timeout)
-        if window is None:
-            print(f"no window titled {title!r}", file=sys.stderr)
-            return 2
-        display.focus(window)
-        display.press(XK_RETURN if answer == "yes" else XK_ESCAPE)
-        return 0
-    finally:
-        display.close()
+def answer(display, reply):
+    display.press(XK_RETURN if reply == "yes" else XK_ESCAPE)
 
 
-sys.exit(main())
+sys.exit(act_on_window(sys.argv, answer))

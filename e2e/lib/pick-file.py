@@ -11,34 +11,18 @@ time.
 import sys
 import time
 
-from x_display import XK_CONTROL_L, XK_RETURN, Display
+from x_display import XK_CONTROL_L, XK_RETURN, act_on_window
 
 XK_L = 0x006C
 
 
-def main():
-    title, path = sys.argv[1], sys.argv[2]
-    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 15.0
-    try:
-        display = Display()
-    except RuntimeError as error:
-        print(error, file=sys.stderr)
-        return 1
-    try:
-        window = display.wait_for_window(title, timeout)
-        if window is None:
-            print(f"no window titled {title!r}", file=sys.stderr)
-            return 2
-        display.focus(window)
-        display.press(XK_L, (XK_CONTROL_L,))
-        time.sleep(0.3)
-        display.type_text(path)
-        # The location field completes as it is typed; let it settle before the path is taken.
-        time.sleep(0.3)
-        display.press(XK_RETURN)
-        return 0
-    finally:
-        display.close()
+def pick(display, path):
+    display.press(XK_L, (XK_CONTROL_L,))
+    time.sleep(0.3)
+    display.type_text(path)
+    # The location field completes as it is typed; let it settle before the path is taken.
+    time.sleep(0.3)
+    display.press(XK_RETURN)
 
 
-sys.exit(main())
+sys.exit(act_on_window(sys.argv, pick))

@@ -6,6 +6,7 @@ Shared by the scripts that answer the shell's native dialogs (answer-dialog.py, 
 import ctypes
 import ctypes.util
 import time
+import sys
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
@@ -183,3 +184,28 @@ class Display:
             shifted = x11.XkbKeycodeToKeysym(self.handle, code, 0, 0) != keysym
             self.press(keysym, (XK_SHIFT_L,) if shifted else ())
             time.sleep(0.01)
+
+
+def act_on_window(argv, act):
+    """The shared main of the dialog scripts: `argv` is TITLE ARG [TIMEOUT_SECONDS].
+
+    Waits for the top-level window titled TITLE, focuses it and calls act(display, ARG).
+    Answers the exit status: 0 once done, 1 without a display, 2 when no such window appeared.
+    """
+    title, argument = argv[1], argv[2]
+    timeout = float(argv[3]) if len(argv) > 3 else 15.0
+    try:
+        display = Display()
+    except RuntimeError as error:
+        print(error, file=sys.stderr)
+        return 1
+    try:
+        window = display.wait_for_window(title, timeout)
+        if window is None:
+            print(f"no window titled {title!r}", file=sys.stderr)
+            return 2
+        display.focus(window)
+        act(display, argument)
+        return 0
+    finally:
+        display.close()
