@@ -23,17 +23,14 @@ import {
 } from '@a2a-js/sdk/client';
 import { asString, isObject, type JsonObject } from './parts';
 import { readServerSentEvents } from './sse';
-import { BindingWithoutPushNotifications, bindingFactory } from './transport-base';
+import {
+  BindingWithoutPushNotifications,
+  bindingFactory,
+  type SendResult,
+  type StreamEvent,
+} from './transport-base';
 
 export const HTTP_JSON = 'HTTP+JSON';
-
-type StreamEvent =
-  Awaited<ReturnType<Transport['sendMessageStream']>['next']> extends infer R
-    ? R extends { done?: false; value: infer V }
-      ? V
-      : never
-    : never;
-type SendResult = Awaited<ReturnType<Transport['sendMessage']>>;
 
 // From the wire ---------------------------------------------------------------------------------
 

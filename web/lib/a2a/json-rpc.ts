@@ -9,20 +9,17 @@ import type {
   TaskQueryParams,
 } from '@a2a-js/sdk';
 import type { RequestOptions, Transport, TransportFactory } from '@a2a-js/sdk/client';
-import { BindingWithoutPushNotifications, bindingFactory } from './transport-base';
+import {
+  BindingWithoutPushNotifications,
+  bindingFactory,
+  type SendResult,
+  type StreamEvent,
+} from './transport-base';
 import { errorFromWire } from './http-json';
 import { isObject, type JsonObject } from './parts';
 import { readServerSentEvents } from './sse';
 
 export const JSON_RPC = 'JSONRPC';
-
-type StreamEvent =
-  Awaited<ReturnType<Transport['sendMessageStream']>['next']> extends infer R
-    ? R extends { done?: false; value: infer V }
-      ? V
-      : never
-    : never;
-type SendResult = Awaited<ReturnType<Transport['sendMessage']>>;
 
 /** The error of a JSON-RPC error object; the standard A2A codes get their named errors. */
 export function jsonRpcError(error: unknown): Error {

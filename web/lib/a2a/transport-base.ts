@@ -6,6 +6,16 @@ import type { Transport, TransportFactory } from '@a2a-js/sdk/client';
 const NOT_USED = 'Push notifications are not used by this client';
 
 /** The push-notification operations of a binding, refused: the client never sets them up. */
+/** One event of a binding's reply stream, as the client library's transports yield it. */
+export type StreamEvent =
+  Awaited<ReturnType<Transport['sendMessageStream']>['next']> extends infer R
+    ? R extends { done?: false; value: infer V }
+      ? V
+      : never
+    : never;
+/** The answer of a binding's blocking send. */
+export type SendResult = Awaited<ReturnType<Transport['sendMessage']>>;
+
 export abstract class BindingWithoutPushNotifications {
   setTaskPushNotificationConfig(): Promise<TaskPushNotificationConfig> {
     return Promise.reject(new Error(NOT_USED));
