@@ -1,5 +1,12 @@
 // @vitest-environment jsdom
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import {
+  QueryClient,
+  QueryClientProvider,
+  type DefaultError,
+  type DefaultedQueryObserverOptions,
+  type QueryKey,
+  type QueryObserverOptions,
+} from '@tanstack/react-query';
 import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
@@ -13,10 +20,33 @@ import { AppRoutes } from './app-routes';
 
 initI18n();
 
+/**
+ * Screens that read the console API render without asking it here, even where a screen turns its
+ * query on itself (a request would outlive the test and fail against nothing); the sign-in state
+ * is read.
+ */
+class SignInStateOnlyClient extends QueryClient {
+  override defaultQueryOptions<
+    TQueryFnData = unknown,
+    TError = DefaultError,
+    TData = TQueryFnData,
+    TQueryData = TQueryFnData,
+    TQueryKey extends QueryKey = QueryKey,
+    TPageParam = never,
+  >(
+    options:
+      | QueryObserverOptions<TQueryFnData, TError, TData, TQueryData, TQueryKey, TPageParam>
+      | DefaultedQueryObserverOptions<TQueryFnData, TError, TData, TQueryData, TQueryKey>,
+  ): DefaultedQueryObserverOptions<TQueryFnData, TError, TData, TQueryData, TQueryKey> {
+    const defaulted = super.defaultQueryOptions(options);
+    return defaulted.queryKey[0] === AUTH_SESSION_QUERY_KEY
+      ? defaulted
+      : { ...defaulted, enabled: false };
+  }
+}
+
 function renderRoute(path: string) {
-  // Screens that read the console API render without asking it here; the sign-in state is read.
-  const queryClient = new QueryClient({ defaultOptions: { queries: { enabled: false } } });
-  queryClient.setQueryDefaults([AUTH_SESSION_QUERY_KEY], { enabled: true });
+  const queryClient = new SignInStateOnlyClient();
   return render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
       <TypographySettingsProvider textSize="Large" bold={false} onSettingsChange={() => {}}>
@@ -123,7 +153,9 @@ describe('route table, signed in', () => {
     const { container } = renderRoute(path);
     // The first route of a layout loads its code; on a busy machine that takes a while.
     await waitFor(() => expect(container.textContent).not.toBe('loading'), { timeout: 10_000 });
-    await waitFor(() => expect(shown(container)).toEqual({ notFound: false, ...expected }));
+    await waitFor(() => expect(shown(container)).toEqual({ notFound: false, ...expected }), {
+      timeout: 10_000,
+    });
   });
 
   it.each([

@@ -42,6 +42,8 @@ export function trustingFetch(ca: Buffer): typeof fetch {
           ...(init.signal ? { signal: init.signal } : {}),
         },
         (response) => {
+          // The deadline is for the answer to begin; a stream may then pause as long as it likes.
+          request.setTimeout(0);
           const answered = new Headers();
           for (const [name, value] of Object.entries(response.headers)) {
             for (const item of Array.isArray(value) ? value : [value ?? '']) {
@@ -59,6 +61,11 @@ export function trustingFetch(ca: Buffer): typeof fetch {
           );
         },
       );
+      request.setTimeout(ANSWER_DEADLINE_MS, () =>
+        request.destroy(
+          new Error(`the sandbox did not answer ${target.pathname} in ${ANSWER_DEADLINE_MS} ms`),
+        ),
+      );
       request.on('error', reject);
       const body = bodyText(init.body);
       if (body !== undefined) {
@@ -68,7 +75,12 @@ export function trustingFetch(ca: Buffer): typeof fetch {
     });
 }
 
-export async function startSandbox(env: Record<string, string> = {}): Promise<Sandbox> {
+// A start takes about a second; one that has not answered in this long is stuck, not slow.
+const READY_DEADLINE_MS = 20_000;
+// A request the sandbox has not begun to answer in this long is stuck.
+const ANSWER_DEADLINE_MS = 30_000;
+
+async function startOnce(env: Record<string, string>): Promise<Sandbox> {
   const stateDir = mkdtempSync(join(tmpdir(), 'orlune-web-sandbox-'));
   const child = spawn(process.execPath, [entry], {
     env: {
@@ -83,13 +95,14 @@ export async function startSandbox(env: Record<string, string> = {}): Promise<Sa
   let stderr = '';
   child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
   const stop = async () => {
-    if (child.exitCode === null) {
+    if (child.exitCode === null && child.signalCode === null) {
       const exited = new Promise((resolve) => child.once('exit', resolve));
       child.kill('SIGTERM');
       await exited;
     }
     rmSync(stateDir, { recursive: true, force: true });
   };
+  let deadline: ReturnType<typeof setTimeout> | undefined;
   try {
     const line = await new Promise<string>((resolve, reject) => {
       let out = '';
@@ -99,6 +112,10 @@ export async function startSandbox(env: Record<string, string> = {}): Promise<Sa
         if (end >= 0) resolve(out.slice(0, end));
       });
       child.once('exit', (code) => reject(new Error(`sandbox exited with ${code}: ${stderr}`)));
+      deadline = setTimeout(() => {
+        const said = stderr.trim() === '' ? 'nothing on stderr' : `stderr: ${stderr.trim()}`;
+        reject(new Error(`sandbox not ready after ${READY_DEADLINE_MS} ms (${said})`));
+      }, READY_DEADLINE_MS);
     });
     const ready = /^Sandbox ready at (https:\/\/127\.0\.0\.1:\d+) \(CA: (.+)\)$/.exec(line);
     if (!ready?.[1] || !ready[2]) {
@@ -108,6 +125,21 @@ export async function startSandbox(env: Record<string, string> = {}): Promise<Sa
   } catch (error) {
     await stop();
     throw error;
+  } finally {
+    clearTimeout(deadline);
+  }
+}
+
+/**
+ * Starts a sandbox of its own on a free port. A start that is stuck is reported and tried once
+ * more, so that one stall of a busy machine does not fail a whole file.
+ */
+export async function startSandbox(env: Record<string, string> = {}): Promise<Sandbox> {
+  try {
+    return await startOnce(env);
+  } catch (error) {
+    console.warn(`starting the sandbox again: ${String(error)}`);
+    return startOnce(env);
   }
 }
 
