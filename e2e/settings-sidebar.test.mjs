@@ -60,13 +60,17 @@ describe('the signed-in frame in the shell', () => {
 
   const run = (script, args) => shell.session.execute(script, args);
   const waitFor = (script, options) => shell.session.waitFor(script, options);
-  const click = (css) =>
-    run(
+  // Waits for the element first: controls such as the expand button appear once a layout change
+  // has settled, a moment after the state that brings them.
+  const click = async (css) => {
+    await waitFor(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
+    await run(
       `const element = document.querySelector(arguments[0]);
        if (!element) throw new Error('nothing matches ' + arguments[0]);
        element.click();`,
       [css],
     );
+  };
   const sidebarChatIds = () =>
     run(
       `return [...document.querySelectorAll('aside [data-item^="/chat?"]')].map((item) => item.dataset.item);`,
