@@ -60,8 +60,8 @@ describe('the signed-in frame in the shell', () => {
 
   const run = (script, args) => shell.session.execute(script, args);
   const waitFor = (script, options) => shell.session.waitFor(script, options);
-  // Waits for the element first: controls such as the expand button appear once a layout change
-  // has settled, a moment after the state that brings them.
+  // Waits for the element first: a screen's code loads on demand, so its controls (the settings
+  // header's expand button among them) may come a moment after its route.
   const click = async (css) => {
     await waitFor(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
     await run(
