@@ -22,6 +22,7 @@ export {
 } from './glass-material';
 export { GlassSurface, type GlassSurfaceProps } from './glass-surface';
 export { Icon, ICON_NAMES, type IconName, type IconProps } from './icon';
+export { IconButton, type IconButtonProps } from './icon-button';
 export { inputHeight } from './input-height';
 export { ensureKitStyles, KIT_STYLE_IDS } from './kit-styles';
 export { ListItem, type ListItemProps } from './list-item';

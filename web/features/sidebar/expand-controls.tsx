@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { GlassContainer, Icon } from '@/components/ui';
+import { GlassContainer, IconButton } from '@/components/ui';
 import { TrafficLightSpacer, useWindowMetrics } from '@/lib/bridge';
 import { useSidebarLayout } from './sidebar-layout-context';
 
@@ -18,25 +18,13 @@ export function SidebarExpandControls() {
     <>
       <TrafficLightSpacer hidden={!insideShell || isFullscreen} />
       <GlassContainer liquid boxShadow={false} radius={14} style={{ flexShrink: 0 }}>
-        <button
-          type="button"
+        <IconButton
+          label={t('sidebar.toggle.expand')}
+          icon="ChevronLeft"
+          iconSize={14}
           data-sidebar-expand=""
-          aria-label={t('sidebar.toggle.expand')}
           onClick={toggleSidebar}
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            width: 28,
-            height: 28,
-            padding: 0,
-            border: 'none',
-            background: 'transparent',
-            cursor: 'pointer',
-          }}
-        >
-          <Icon name="ChevronLeft" size={14} />
-        </button>
+        />
       </GlassContainer>
     </>
   );

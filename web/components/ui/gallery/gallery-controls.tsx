@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { Button, BUTTON_SIZES } from '../button';
 import type { ButtonVariant } from '../button-colors';
 import { ButtonGroup } from '../button-group';
+import { IconButton } from '../icon-button';
 import { Search } from '../search';
 import { SegmentedControl } from '../segmented-control';
 import { Slider } from '../slider';
@@ -49,6 +50,13 @@ export function GalleryControls() {
           ))}
         </Row>
         <Button title="Full width" variant="secondary" fullWidth size="l" />
+      </GallerySection>
+      <GallerySection title="Icon button">
+        <Row>
+          <IconButton label="More" icon="Ellipsis" />
+          <IconButton label="Copy" icon="Copy" iconSize={15} />
+          <IconButton label="Disabled" icon="ChevronLeft" disabled />
+        </Row>
       </GallerySection>
       <GallerySection title="Button group">
         {(['s', 'm', 'l'] as const).map((size) => (

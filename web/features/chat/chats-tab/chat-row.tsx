@@ -1,7 +1,7 @@
 // One chat on the agent page: name, last message and date; over it, a menu to rename or delete.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon, Menu, Text } from '@/components/ui';
+import { IconButton, Menu, Text } from '@/components/ui';
 import type { ChatRecord } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { chatRowDate, chatRowPreview } from './chat-row-text';
@@ -160,30 +160,17 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
               },
             ]}
             anchor={
-              <button
-                type="button"
-                aria-label="More"
+              <IconButton
+                label="More"
+                icon="Ellipsis"
+                iconColor={tokens.labels.secondary}
                 data-chat-row-more=""
                 tabIndex={showMore ? 0 : -1}
                 onClick={(event) => {
                   event.stopPropagation();
                   setMenuOpen((open) => !open);
                 }}
-                style={{
-                  display: 'flex',
-                  alignItems: 'center',
-                  justifyContent: 'center',
-                  width: 28,
-                  height: 28,
-                  padding: 0,
-                  border: 'none',
-                  borderRadius: 8,
-                  background: 'transparent',
-                  cursor: 'pointer',
-                }}
-              >
-                <Icon name="Ellipsis" size={16} color={tokens.labels.secondary} />
-              </button>
+              />
             }
           />
         </div>

@@ -1,7 +1,7 @@
 import type { ChatStatus, UIMessage } from 'ai';
 import { memo, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon, Text } from '@/components/ui';
+import { Icon, IconButton, Text } from '@/components/ui';
 import { MarkdownView } from '@/components/ui/markdown-view';
 import { openUrl } from '@/lib/bridge';
 import { useTheme } from '@/lib/theme';
@@ -116,28 +116,15 @@ function ActionButton({
 }) {
   const { tokens } = useTheme();
   return (
-    <button
-      type="button"
-      aria-label={label}
+    <IconButton
+      label={label}
       title={label}
+      icon={icon}
+      iconSize={15}
+      iconColor={tokens.labels.secondary}
       disabled={disabled}
       onClick={onPress}
-      style={{
-        width: 28,
-        height: 28,
-        display: 'inline-flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        padding: 0,
-        border: 'none',
-        borderRadius: 8,
-        background: 'transparent',
-        cursor: disabled ? 'default' : 'pointer',
-        opacity: disabled ? 0.35 : 1,
-      }}
-    >
-      <Icon name={icon} size={15} color={tokens.labels.secondary} />
-    </button>
+    />
   );
 }
 
