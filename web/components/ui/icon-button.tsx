@@ -8,15 +8,18 @@ export interface IconButtonProps extends Omit<
   /** The button's accessible name; nothing of it is drawn. */
   label: string;
   icon: IconName;
+  /** Width and height of the square, 28 px when left out. */
+  size?: number;
   iconSize?: number;
   /** The icon's colour; the primary label colour when left out. */
   iconColor?: string | undefined;
 }
 
-/** A 28 px square button showing only an icon, with no background of its own. */
+/** A square button showing only an icon, with no background of its own. */
 export function IconButton({
   label,
   icon,
+  size = 28,
   iconSize = 16,
   iconColor,
   disabled,
@@ -34,8 +37,8 @@ export function IconButton({
         alignItems: 'center',
         justifyContent: 'center',
         flexShrink: 0,
-        width: 28,
-        height: 28,
+        width: size,
+        height: size,
         padding: 0,
         border: 'none',
         borderRadius: 8,

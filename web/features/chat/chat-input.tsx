@@ -2,7 +2,7 @@
 // settings menu with its two switches, and the stop control while a reply is written.
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon, MessageInput, Switch, Text } from '@/components/ui';
+import { IconButton, MessageInput, Switch, Text } from '@/components/ui';
 import {
   base64ToBytes,
   isInsideShell,
@@ -187,27 +187,16 @@ export function ChatInput({
 
   const settingsButton = (
     <div style={{ position: 'relative' }}>
-      <button
-        type="button"
-        aria-label={t('chat.input.settings', 'Input settings')}
+      <IconButton
+        label={t('chat.input.settings', 'Input settings')}
+        icon="SlidersHorizontal"
+        iconColor={tokens.labels.secondary}
+        size={32}
         aria-expanded={menuOpen}
         disabled={!canSend}
         onClick={() => setMenuOpen((open) => !open)}
-        style={{
-          width: 32,
-          height: 32,
-          border: 'none',
-          borderRadius: 16,
-          background: 'transparent',
-          cursor: canSend ? 'pointer' : 'default',
-          opacity: canSend ? 1 : 0.4,
-          display: 'inline-flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-        }}
-      >
-        <Icon name="SlidersHorizontal" size={16} color={tokens.labels.secondary} />
-      </button>
+        style={{ borderRadius: 16, opacity: canSend ? 1 : 0.4 }}
+      />
       {menuOpen ? (
         <div
           role="menu"
