@@ -80,6 +80,25 @@ const READY_DEADLINE_MS = 20_000;
 // A request the sandbox has not begun to answer in this long is stuck.
 const ANSWER_DEADLINE_MS = 30_000;
 
+function procFile(path: string): string {
+  try {
+    return readFileSync(path, 'utf8').trim();
+  } catch {
+    return '?';
+  }
+}
+
+/** What a stuck process is doing, as far as /proc tells: its state, its wait and its children. */
+function processState(pid: number): string {
+  const state = /^State:\s*(.*)$/m.exec(procFile(`/proc/${pid}/status`))?.[1] ?? '?';
+  const children = procFile(`/proc/${pid}/task/${pid}/children`)
+    .split(/\s+/)
+    .filter((child) => /^\d+$/.test(child))
+    .map((child) => procFile(`/proc/${child}/cmdline`).replaceAll('\0', ' ').trim());
+  const running = children.length > 0 ? children.join(', ') : 'none';
+  return `state ${state}, waiting in ${procFile(`/proc/${pid}/wchan`)}, children: ${running}`;
+}
+
 async function startOnce(env: Record<string, string>): Promise<Sandbox> {
   const stateDir = mkdtempSync(join(tmpdir(), 'orlune-web-sandbox-'));
   const child = spawn(process.execPath, [entry], {
@@ -114,7 +133,8 @@ async function startOnce(env: Record<string, string>): Promise<Sandbox> {
       child.once('exit', (code) => reject(new Error(`sandbox exited with ${code}: ${stderr}`)));
       deadline = setTimeout(() => {
         const said = stderr.trim() === '' ? 'nothing on stderr' : `stderr: ${stderr.trim()}`;
-        reject(new Error(`sandbox not ready after ${READY_DEADLINE_MS} ms (${said})`));
+        const where = child.pid === undefined ? '' : `; ${processState(child.pid)}`;
+        reject(new Error(`sandbox not ready after ${READY_DEADLINE_MS} ms (${said}${where})`));
       }, READY_DEADLINE_MS);
     });
     const ready = /^Sandbox ready at (https:\/\/127\.0\.0\.1:\d+) \(CA: (.+)\)$/.exec(line);
