@@ -244,6 +244,26 @@ describe('refreshing', () => {
   });
 });
 
+describe('a refresh the token endpoint rejects', () => {
+  it.each(['invalid_grant', 'invalid_token', 'invalid_client', 'unauthorized_client'])(
+    'with %s signs the user out, and neither a retry nor ensureValidAccessToken asks again',
+    async (code) => {
+      const { client, stored } = harness(signedIn(3600), { session: markedSession() });
+      await client.initialize();
+      identity.answerTokens(() => json({ error: code }, 400));
+      await expect(client.refreshTokens()).rejects.toMatchObject({ error: code });
+      expect([client.isAuthenticated(), client.getTokenData(), stored()]).toEqual([
+        false,
+        null,
+        null,
+      ]);
+      await expect(client.ensureValidAccessToken()).resolves.toBe(false);
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(identity.tokenRequests).toHaveLength(1);
+    },
+  );
+});
+
 function markedSession(): MemoryStorage {
   const session = new MemoryStorage();
   session.setItem(OPENING_REFRESH_MARKER, '1');
