@@ -3,8 +3,9 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
-import { agentsEn, agentsRu } from '@/features/agents';
+import { agentsEn, agentsRu, agentsService } from '@/features/agents';
 import { AUTH_SESSION_QUERY_KEY } from '@/lib/auth';
+import { installFakeShell } from '@/lib/bridge/testing/fake-shell';
 import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ru as sharedRu } from '@/lib/i18n/resources/ru';
@@ -158,5 +159,70 @@ describe('navigation sidebar', () => {
     );
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(remove).not.toHaveBeenCalled();
+  });
+});
+
+describe('deleting an agent from the sidebar', () => {
+  const question = 'Delete agent?\n\nAgent "Agent 2" and all its chats will be permanently removed.';
+
+  /** Opens the second agent's menu and chooses Delete; resolves once the answer was asked for. */
+  async function chooseDelete(view: ReturnType<typeof frame>, asked: () => boolean) {
+    act(() =>
+      fireEvent.click(
+        view.item('/chat?agentId=a2').querySelector('[data-menu-button] button') as HTMLElement,
+      ),
+    );
+    const entry = document.querySelector<HTMLElement>('[role="menuitem"]') as HTMLElement;
+    expect(entry.textContent).toBe('Delete');
+    act(() => fireEvent.click(entry));
+    await waitFor(() => expect(asked()).toBe(true));
+    // What follows the answer runs in the same turn of the page's work; let it run.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+
+  function answerInBrowser(answer: boolean) {
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
+    return {
+      asked: () => confirm.mock.calls.some(([text]) => text === question),
+      cleanup: () => {},
+    };
+  }
+
+  function answerInShell(answer: boolean) {
+    const shell = installFakeShell();
+    shell.answer('dialog.ask', () => answer);
+    return {
+      asked: () =>
+        shell.calls.some(
+          (call) =>
+            call.cmd === 'dialog.ask' &&
+            call.args.title === 'Delete agent?' &&
+            call.args.message === 'Agent "Agent 2" and all its chats will be permanently removed.',
+        ),
+      cleanup: () => shell.remove(),
+    };
+  }
+
+  it.each([
+    ['in the browser', answerInBrowser],
+    ['in the shell', answerInShell],
+  ])('deletes nothing when the answer %s is no', async (_where, answerWith) => {
+    const remove = vi.spyOn(agentsService, 'deleteAgent').mockResolvedValue(undefined);
+    const answer = answerWith(false);
+    try {
+      const view = frame('/', 3);
+      await chooseDelete(view, answer.asked);
+      expect(remove).not.toHaveBeenCalled();
+      expect(view.items()).toContain('/chat?agentId=a2');
+    } finally {
+      answer.cleanup();
+    }
+  });
+
+  it('deletes that agent when the answer is yes', async () => {
+    const remove = vi.spyOn(agentsService, 'deleteAgent').mockResolvedValue(undefined);
+    const answer = answerInBrowser(true);
+    await chooseDelete(frame('/', 3), answer.asked);
+    expect(remove.mock.calls).toEqual([['a2']]);
   });
 });
