@@ -163,7 +163,8 @@ describe('navigation sidebar', () => {
 });
 
 describe('deleting an agent from the sidebar', () => {
-  const question = 'Delete agent?\n\nAgent "Agent 2" and all its chats will be permanently removed.';
+  const question =
+    'Delete agent?\n\nAgent "Agent 2" and all its chats will be permanently removed.';
 
   /** Opens the second agent's menu and chooses Delete; resolves once the answer was asked for. */
   async function chooseDelete(view: ReturnType<typeof frame>, asked: () => boolean) {
