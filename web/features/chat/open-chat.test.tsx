@@ -1,0 +1,293 @@
+// @vitest-environment jsdom
+// One open chat on screen against a scripted agent: older turns put before the newest when the
+// user reaches the top, a picture sent without text, and a failed reply's error gone once a later
+// reply succeeds.
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import '@/components/ui/test-utils';
+import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
+import { initTranslations } from '@/lib/i18n';
+import { ru } from '@/lib/i18n/resources/ru';
+import {
+  createLocalChatStore,
+  type ChatRecord,
+  type MessageAnchor,
+  type SessionService,
+} from '@/lib/sessions';
+import { ThemeProvider } from '@/lib/theme';
+import { ChatConversation } from './chat-conversation';
+import { chatRu } from './translations';
+import { AgentChatWorkspaceProvider, type ChatWorkspaceDataSource } from './workspace';
+
+initTranslations({ ru: { translation: { ...ru, ...chatRu } } });
+
+const PUBLIC_URL = 'https://agents.example/agents/a1';
+const CARD_URL = `${PUBLIC_URL}/.well-known/agent.json`;
+const PICTURE_PATH = '/home/dana/Pictures/red-blue.png';
+const PICTURE_BASE64 = 'iVBORw0KGgo=';
+
+interface SentMessage {
+  method: string;
+  params: { message: { parts: Record<string, unknown>[] } };
+}
+
+/** The agent: its card, then one scripted stream per message in order; what it was sent. */
+function scriptedAgent(replies: ((id: number) => string)[]) {
+  const sent: SentMessage[] = [];
+  vi.stubGlobal('fetch', async (input: RequestInfo | URL, init?: RequestInit) => {
+    const url = String(input instanceof Request ? input.url : input);
+    if (url === CARD_URL) {
+      return Response.json({
+        name: 'scripted',
+        url: PUBLIC_URL,
+        preferredTransport: 'JSONRPC',
+        capabilities: { streaming: true },
+        skills: [],
+      });
+    }
+    const body = JSON.parse(String(init?.body)) as SentMessage & { id: number };
+    sent.push(body);
+    const reply = replies.shift();
+    if (!reply) return new Response('unexpected', { status: 500 });
+    return new Response(reply(body.id), { headers: { 'Content-Type': 'text/event-stream' } });
+  });
+  return { sent };
+}
+
+const frame = (id: number, result: object) =>
+  `data: ${JSON.stringify({ jsonrpc: '2.0', id, result })}\n\n`;
+/** A reply stream of these events, each one frame answering the request. */
+const reply =
+  (...events: object[]) =>
+  (id: number): string =>
+    events.map((event) => frame(id, event)).join('');
+const task = { kind: 'task', id: 'task-1', contextId: 'ctx-1', status: { state: 'submitted' } };
+const ofTask = { taskId: 'task-1', contextId: 'ctx-1' };
+const artifact = (text: string) => ({
+  kind: 'artifact-update',
+  ...ofTask,
+  artifact: { artifactId: 'answer', parts: [{ kind: 'text', text }] },
+});
+const ended = (state: 'completed' | 'failed', text?: string) => ({
+  kind: 'status-update',
+  ...ofTask,
+  status: {
+    state,
+    ...(text
+      ? {
+          message: {
+            kind: 'message',
+            role: 'agent',
+            messageId: 'm',
+            parts: [{ kind: 'text', text }],
+          },
+        }
+      : {}),
+  },
+  final: true,
+});
+
+/** A finished task of one turn, as the agent answers tasks/get. */
+const turnTask = (id: string) => ({
+  kind: 'task',
+  id,
+  status: { state: 'completed' },
+  history: [
+    {
+      kind: 'message',
+      role: 'user',
+      messageId: `${id}-q`,
+      parts: [{ kind: 'text', text: `Q ${id}` }],
+    },
+    {
+      kind: 'message',
+      role: 'agent',
+      messageId: `${id}-a`,
+      parts: [{ kind: 'text', text: `A ${id}`, metadata: { adkThought: false } }],
+    },
+  ],
+});
+
+const anchorsUpTo = (n: number): MessageAnchor[] =>
+  Array.from({ length: n }, (_, i) => ({ taskId: `t${i + 1}`, regeneratedTasksId: [] }));
+
+const memoryService: SessionService = {
+  searchSessions: async () => ({ items: [], total: 0 }),
+  createSession: async () => undefined,
+  getSession: async () => undefined,
+  updateSession: async () => ({}),
+  deleteSession: async () => undefined,
+  addSessionTask: async () => undefined,
+  regenerateSessionTask: async () => ({}),
+};
+
+const localStore = createLocalChatStore({ read: async () => null, write: async () => undefined });
+
+/** The older-turns marker's observer, to tell it the marker came into view. */
+let observers: { callback: IntersectionObserverCallback; target?: Element }[] = [];
+
+beforeEach(() => {
+  observers = [];
+  vi.stubGlobal(
+    'IntersectionObserver',
+    class {
+      private readonly entry: { callback: IntersectionObserverCallback; target?: Element };
+      constructor(callback: IntersectionObserverCallback) {
+        this.entry = { callback };
+        observers.push(this.entry);
+      }
+      observe(target: Element) {
+        this.entry.target = target;
+      }
+      disconnect() {
+        observers = observers.filter((entry) => entry !== this.entry);
+      }
+    },
+  );
+});
+
+let shell: FakeShell | undefined;
+
+afterEach(() => {
+  cleanup();
+  shell?.remove();
+  shell = undefined;
+  vi.unstubAllGlobals();
+});
+
+function openChat(chat: Partial<ChatRecord>, dataSource: Partial<ChatWorkspaceDataSource> = {}) {
+  const record: ChatRecord = {
+    id: 'chat-1',
+    name: 'Chat',
+    agentId: 'agent-1',
+    publicUrl: PUBLIC_URL,
+    updatedTime: '',
+    messages: [],
+    chatSettings: { toolCallingEnabled: true, answerLogicEnabled: true },
+    ...chat,
+  };
+  function Conversation() {
+    const [open, setOpen] = useState(record);
+    return (
+      <ChatConversation
+        chat={open}
+        agent={{ name: 'Орлан' }}
+        setChat={(update) => setOpen(update)}
+      />
+    );
+  }
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(
+    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
+      <QueryClientProvider client={queryClient}>
+        <MemoryRouter>
+          <AgentChatWorkspaceProvider
+            service={memoryService}
+            localStore={localStore}
+            dataSource={{ getAccessToken: async () => 'token-1', ...dataSource }}
+          >
+            <Conversation />
+          </AgentChatWorkspaceProvider>
+        </MemoryRouter>
+      </QueryClientProvider>
+    </ThemeProvider>,
+  );
+}
+
+const shownIds = () =>
+  [...document.querySelectorAll<HTMLElement>('[data-message]')].map(
+    (element) => element.dataset.message,
+  );
+const turnIds = (from: number, to: number) =>
+  Array.from({ length: to - from + 1 }, (_, i) => [`t${from + i}-q`, `t${from + i}-a`]).flat();
+
+function send(text: string) {
+  fireEvent.change(screen.getByRole('textbox'), { target: { value: text } });
+  fireEvent.click(screen.getByRole('button', { name: 'Отправить' }));
+}
+
+describe('a long chat', () => {
+  it('puts the older turns before the newest each time the user scrolls to the top', async () => {
+    const taskReader = () => async (taskId: string) => turnTask(taskId);
+    openChat({ id: 'chat-long', orluneMessageAnchors: anchorsUpTo(30) }, { taskReader });
+    await waitFor(() => expect(shownIds()).toEqual(turnIds(19, 30)));
+
+    const reachTop = () =>
+      act(async () => {
+        const marker = document.querySelector('[data-older-marker]');
+        const observer = observers.find((entry) => entry.target === marker);
+        expect(observer).toBeDefined();
+        observer?.callback(
+          [{ isIntersecting: true, target: marker } as IntersectionObserverEntry],
+          {} as IntersectionObserver,
+        );
+      });
+    await reachTop();
+    await waitFor(() => expect(shownIds()).toEqual(turnIds(7, 30)));
+    await reachTop();
+    await waitFor(() => expect(shownIds()).toEqual(turnIds(1, 30)));
+    // The first turn is there: nothing older is left to ask for.
+    expect(document.querySelector('[data-older-marker]')).toBeNull();
+  });
+});
+
+describe('sending', () => {
+  it('sends a picture without text as a zero-width space and the picture', async () => {
+    shell = installFakeShell();
+    shell.answer('dialog.open', () => [PICTURE_PATH]);
+    shell.answer('read_file_base64', ({ path }) => {
+      if (path !== PICTURE_PATH) throw new Error(`no file ${String(path)}`);
+      return PICTURE_BASE64;
+    });
+    const agent = scriptedAgent([
+      reply(task, artifact('A picture, red and blue.'), ended('completed')),
+    ]);
+    openChat({ id: 'chat-picture' });
+
+    fireEvent.click(await screen.findByRole('button', { name: 'Прикрепить файлы' }));
+    const send = screen.getByRole('button', { name: 'Отправить' });
+    await waitFor(() => expect(send).toHaveProperty('disabled', false));
+    fireEvent.click(send);
+
+    await waitFor(() =>
+      expect(agent.sent.map((message) => message.method)).toEqual(['message/stream']),
+    );
+    expect(agent.sent[0]?.params.message.parts).toEqual([
+      { kind: 'text', text: '\u200b' },
+      {
+        kind: 'file',
+        file: { name: 'red-blue.png', mimeType: 'image/png', bytes: PICTURE_BASE64 },
+      },
+    ]);
+    await screen.findByText('A picture, red and blue.');
+    // On screen the message is the picture alone.
+    const [question] = document.querySelectorAll('[data-message][data-role="user"]');
+    expect(question?.querySelector('[data-attachments]')).not.toBeNull();
+    expect(question?.querySelector('[data-bubble="user"]')).toBeNull();
+  });
+});
+
+describe('a failed reply', () => {
+  it('loses its error on screen once the next reply succeeds', async () => {
+    scriptedAgent([
+      reply(task, artifact('Loading the model'), ended('failed', 'The model is still loading.')),
+      reply(task, artifact('Ready now.'), ended('completed')),
+    ]);
+    openChat({ id: 'chat-failed' });
+    send('Ты здесь?');
+    const errorUnder = (role: string) =>
+      [...document.querySelectorAll(`[data-role="${role}"] [data-error-bubble]`)].map(
+        (bubble) => bubble.textContent,
+      );
+    await waitFor(() => expect(errorUnder('assistant')).toEqual(['The model is still loading.']));
+    expect(errorUnder('user')).toEqual([]);
+
+    await waitFor(() => expect(screen.getByRole('textbox')).toHaveProperty('disabled', false));
+    send('А теперь?');
+    await screen.findByText('Ready now.');
+    await waitFor(() => expect(document.querySelectorAll('[data-error-bubble]')).toHaveLength(0));
+  });
+});
