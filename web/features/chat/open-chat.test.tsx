@@ -31,7 +31,7 @@ const PICTURE_BASE64 = 'iVBORw0KGgo=';
 
 interface SentMessage {
   method: string;
-  params: { message: { parts: Record<string, unknown>[] } };
+  params: { id?: string; message: { parts: Record<string, unknown>[] } };
 }
 
 /** The agent: its card, then one scripted stream per message in order; what it was sent. */
@@ -90,11 +90,11 @@ const ended = (state: 'completed' | 'failed', text?: string) => ({
   final: true,
 });
 
-/** A finished task of one turn, as the agent answers tasks/get. */
-const turnTask = (id: string) => ({
+/** A task of one turn, as the agent answers tasks/get. */
+const turnTask = (id: string, state = 'completed') => ({
   kind: 'task',
   id,
-  status: { state: 'completed' },
+  status: { state },
   history: [
     {
       kind: 'message',
@@ -289,5 +289,29 @@ describe('a failed reply', () => {
     send('А теперь?');
     await screen.findByText('Ready now.');
     await waitFor(() => expect(document.querySelectorAll('[data-error-bubble]')).toHaveLength(0));
+  });
+});
+
+describe('a reply still running when the chat opens', () => {
+  it('is followed once to its end and shown as one answer with what was read before', async () => {
+    const taskReader = () => async (taskId: string) => turnTask(taskId, 'working');
+    const agent = scriptedAgent([
+      reply(
+        { ...task, id: 't1', status: { state: 'working' } },
+        { ...artifact('and the rest of it.'), taskId: 't1' },
+        { ...ended('completed'), taskId: 't1' },
+      ),
+    ]);
+    openChat({ id: 'chat-running', orluneMessageAnchors: anchorsUpTo(1) }, { taskReader });
+
+    await screen.findByText('and the rest of it.');
+    await waitFor(() => expect(screen.getByRole('textbox')).toHaveProperty('disabled', false));
+    expect(shownIds()).toEqual(['t1-q', 't1-a']);
+    expect(document.querySelector('[data-message="t1-a"]')?.textContent).toMatch(
+      /A t1.*and the rest of it\./,
+    );
+    expect(agent.sent.map((message) => [message.method, message.params])).toEqual([
+      ['tasks/resubscribe', { id: 't1' }],
+    ]);
   });
 });
