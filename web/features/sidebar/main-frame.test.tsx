@@ -227,3 +227,62 @@ describe('deleting an agent from the sidebar', () => {
     expect(remove.mock.calls).toEqual([['a2']]);
   });
 });
+
+describe('the chat search dialog', () => {
+  const dialog = () => document.querySelector('[data-chat-search-backdrop]');
+  const rows = () =>
+    [...document.querySelectorAll('[data-chat-search-row]')].map((row) => row.textContent);
+
+  async function openSearch() {
+    const view = frame('/', 3);
+    act(() =>
+      fireEvent.click(view.container.querySelector('[data-chat-search-entry]') as HTMLElement),
+    );
+    await waitFor(() => expect(dialog()).not.toBeNull());
+    return view;
+  }
+
+  it('asks for the typed text, groups the answer under today and opens the chosen chat once hidden', async () => {
+    const weekly = {
+      ...session('c9', 'a3', 'Weekly planning'),
+      updatedAt: new Date().toISOString(),
+    };
+    const asked = vi
+      .spyOn(sessionService, 'searchSessions')
+      .mockImplementation(async ({ search }) =>
+        search === 'weekly' ? { items: [weekly], total: 1 } : { items: [], total: 0 },
+      );
+    const view = await openSearch();
+    fireEvent.change(document.querySelector('[role="dialog"] input') as HTMLElement, {
+      target: { value: 'weekly' },
+    });
+    await waitFor(() => expect(rows()).toEqual(['Weekly planning']));
+    expect(asked.mock.calls.map(([params]) => params)).toEqual([
+      { offset: 0, limit: 100, search: 'weekly' },
+    ]);
+    expect(document.querySelector('[data-chat-search-section] h3')?.textContent).toBe('Today');
+
+    act(() => fireEvent.click(document.querySelector('[data-chat-search-row]') as HTMLElement));
+    expect(document.querySelector('[role="dialog"]')?.getAttribute('data-state')).toBe('closed');
+    await waitFor(() =>
+      expect(view.container.querySelector('[data-where]')?.textContent).toBe(
+        '/chat?agentId=a3&chatId=c9',
+      ),
+    );
+    expect(dialog()).toBeNull();
+  });
+
+  it.each([
+    ['the Escape key', () => fireEvent.keyDown(window, { key: 'Escape' })],
+    [
+      'a press on the backdrop',
+      () => fireEvent.click(document.querySelector('[data-chat-search-backdrop]') as HTMLElement),
+    ],
+  ])('closes on %s without opening a chat', async (_how, close) => {
+    const view = await openSearch();
+    expect(rows()).toEqual(['Plans', 'Odd ids']);
+    act(close);
+    await waitFor(() => expect(dialog()).toBeNull());
+    expect(view.container.querySelector('[data-where]')?.textContent).toBe('/');
+  });
+});
