@@ -114,6 +114,9 @@ const turnTask = (id: string, state = 'completed') => ({
 const anchorsUpTo = (n: number): MessageAnchor[] =>
   Array.from({ length: n }, (_, i) => ({ taskId: `t${i + 1}`, regeneratedTasksId: [] }));
 
+/** The regenerations the session service was told of. */
+let regenerations: [string, string][] = [];
+
 const memoryService: SessionService = {
   searchSessions: async () => ({ items: [], total: 0 }),
   createSession: async () => undefined,
@@ -121,7 +124,10 @@ const memoryService: SessionService = {
   updateSession: async () => ({}),
   deleteSession: async () => undefined,
   addSessionTask: async () => undefined,
-  regenerateSessionTask: async () => ({}),
+  regenerateSessionTask: async (sessionId, taskId) => {
+    regenerations.push([sessionId, taskId]);
+    return {};
+  },
 };
 
 const localStore = createLocalChatStore({ read: async () => null, write: async () => undefined });
@@ -131,6 +137,7 @@ let observers: { callback: IntersectionObserverCallback; target?: Element }[] = 
 
 beforeEach(() => {
   observers = [];
+  regenerations = [];
   vi.stubGlobal(
     'IntersectionObserver',
     class {
@@ -313,5 +320,34 @@ describe('a reply still running when the chat opens', () => {
     expect(agent.sent.map((message) => [message.method, message.params])).toEqual([
       ['tasks/resubscribe', { id: 't1' }],
     ]);
+  });
+});
+
+describe('a retry', () => {
+  it('asks the agent again, tells the session service, and keeps the first answer as version 1', async () => {
+    const agent = scriptedAgent([reply(task, artifact('Второй ответ'), ended('completed'))]);
+    openChat({
+      id: 'chat-retry',
+      messages: [
+        {
+          id: 'u1',
+          role: 'user',
+          parts: [{ type: 'text', text: 'Привет' }],
+          metadata: { orlune: { sessionTaskId: 'task-0' } },
+        },
+        { id: 'a1', role: 'assistant', parts: [{ type: 'text', text: 'Первый ответ' }] },
+      ],
+    });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    await screen.findByText('Второй ответ');
+    await screen.findByText('2 из 2');
+    expect(agent.sent.map((message) => message.method)).toEqual(['message/stream']);
+    expect(regenerations).toEqual([['chat-retry', 'task-0']]);
+    expect(shownIds()).toEqual(['u1', expect.any(String)]);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Предыдущая версия' }));
+    expect(screen.getByText('1 из 2')).toBeTruthy();
+    expect(screen.getByText('Первый ответ')).toBeTruthy();
   });
 });
