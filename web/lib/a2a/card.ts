@@ -4,7 +4,8 @@ import type { AgentCard } from '@a2a-js/sdk';
 
 export const AGENT_CARD_PATH = '/.well-known/agent.json';
 
-function pageOrigin(): string | undefined {
+/** The page's own origin, when it has one that addresses can be taken against. */
+export function pageOrigin(): string | undefined {
   const location = (globalThis as { location?: { origin?: string } }).location;
   return location?.origin && location.origin !== 'null' ? location.origin : undefined;
 }
