@@ -8,6 +8,7 @@ import { SandboxExecutor } from './behaviours.js';
 import { BLOCKING_ONLY } from './scenario-behaviours.js';
 import { applyPartExtras, keepPartExtras, recordRestResult, restRequestExtras } from './rest-parts.js';
 import { requireToken, sendError } from './http-util.js';
+import { FOREIGN_HOST_AGENT_ID } from './scenario-seeds.js';
 
 /** Tasks of one agent, kept in the platform's state file (without their history when asked to). */
 class StateTaskStore {
@@ -140,11 +141,18 @@ const scenarioSkill = (behaviour) => ({ name: behaviour, description: `Plays the
 
 /**
  * The agent's card. Scenarios change where it points: HTTP+JSON first ("card-http-json"), an
- * internal host that clients must replace by the public address ("card-internal-host").
+ * internal host that clients must replace by the public address ("card-internal-host"), the
+ * foreign listener for the agent of "card-foreign-host".
  */
-function agentCard(agent, entry, publicUrl, origin, scenarios) {
+function cardEndpoint(agent, publicUrl, scenarios, foreignOrigin) {
+  if (agent.id === FOREIGN_HOST_AGENT_ID && foreignOrigin) return `${foreignOrigin}/agents/${agent.id}`;
+  if (scenarios.has('card-internal-host')) return `https://a2a.internal.sandbox.example/agents/${agent.id}`;
+  return publicUrl;
+}
+
+function agentCard(agent, entry, publicUrl, origin, scenarios, foreignOrigin) {
   const behaviour = entry.behaviour;
-  const endpoint = scenarios.has('card-internal-host') ? `https://a2a.internal.sandbox.example/agents/${agent.id}` : publicUrl;
+  const endpoint = cardEndpoint(agent, publicUrl, scenarios, foreignOrigin);
   const httpJsonFirst = scenarios.has('card-http-json');
   const interfaces = [
     { url: endpoint, transport: 'JSONRPC' },
@@ -191,7 +199,7 @@ function cardPair(card, scenarios) {
   return { publicCard, extendedCard };
 }
 
-export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, scenarios = new Set() }) {
+export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, scenarios = new Set(), foreignOrigin }) {
   const hosts = new Map();
 
   platform.onAgentDeleted((agentId) => {
@@ -203,7 +211,7 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, 
     let host = hosts.get(agent.id);
     if (host) return host;
     const entry = platform.catalogEntryOf(agent);
-    const { publicCard, extendedCard } = cardPair(agentCard(agent, entry, platform.publicUrl(agent.id), origin, scenarios), scenarios);
+    const { publicCard, extendedCard } = cardPair(agentCard(agent, entry, platform.publicUrl(agent.id), origin, scenarios, foreignOrigin), scenarios);
     const executor = new SandboxExecutor({
       behaviour: entry.behaviour,
       artifactMode: entry.artifactMode ?? 'cumulative',

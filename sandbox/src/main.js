@@ -43,6 +43,7 @@ const options = {
   slowMs: intFromEnv('SANDBOX_SLOW_MS', 20000, 0),
   regenerateWindowMs: intFromEnv('SANDBOX_REGENERATE_MS', 120000, 0),
   log: process.env.SANDBOX_LOG === '1',
+  foreignPort: intFromEnv('SANDBOX_FOREIGN_PORT', 0, 0),
   scenarios,
 };
 

@@ -125,6 +125,9 @@ const CHATS = {
 
 export const SESSIONS_AGENT_ID = 'sessions-agent';
 
+/** The agent of "card-foreign-host": its card names the foreign listener, not its own address. */
+export const FOREIGN_HOST_AGENT_ID = 'card-foreign-host';
+
 export function seedScenarios(platform, scenarios) {
   const { data } = platform;
   const addAgent = (agent) => {
@@ -149,6 +152,9 @@ export function seedScenarios(platform, scenarios) {
     ];
     for (const mcp of servers) data.mcpServers[mcp.id] ??= mcp;
     addAgent(agentRecord('mcp-statuses', 'mkt-data-integrations-bridge', { fixedStatus: 'AGENT_STATUS_RUNNING', mcpServerIds: servers.map((m) => m.id) }));
+  }
+  if (scenarios.has('card-foreign-host')) {
+    addAgent(agentRecord(FOREIGN_HOST_AGENT_ID, 'mkt-orlune-assistant', { fixedStatus: 'AGENT_STATUS_RUNNING' }));
   }
   for (const name of REPLY_SCENARIOS) {
     if (scenarios.has(name)) addAgent(agentRecord(name, `mkt-${name}`, { fixedStatus: 'AGENT_STATUS_RUNNING' }));

@@ -19,6 +19,7 @@ export const SCENARIOS = {
   'card-http-json': 'agent cards prefer HTTP+JSON',
   'card-internal-host': 'agent cards name an internal host',
   'card-extended': 'agent cards point to an extended card behind the token',
+  'card-foreign-host': 'an agent whose card sends its clients to another host, which counts what reaches it',
   'reply-rejected': 'an agent that ends rejected',
   'reply-auth-required': 'an agent that ends auth-required',
   'reply-blocking-fails': 'a non-streaming agent whose task fails',

@@ -48,10 +48,29 @@ function media() {
 }
 
 /**
+ * "card-foreign-host": a second listener, another origin on the loopback interface, that serves the
+ * same platform (so a client that follows the card would get its answers) and writes one stderr
+ * line per connection and per request: "[foreign-host] connection", "[foreign-host] GET /path".
+ */
+async function startForeignHost(tls, port, app) {
+  const server = https.createServer(tls);
+  server.on('secureConnection', () => console.error('[foreign-host] connection'));
+  server.on('request', (req, res) => {
+    console.error(`[foreign-host] ${req.method} ${req.url.split('?')[0]}`);
+    app(req, res);
+  });
+  server.on('clientError', (_err, socket) => socket.destroy());
+  await listen(server, port);
+  return server;
+}
+
+/**
  * Starts the sandbox. Options: port (0 for any free one), stateDir, autoLogin, accessTokenTtl
  * (seconds), launchMs (time from creation to a running agent), slowMs (length of a slow agent's
  * run), regenerateWindowMs (how long a regenerate request waits for its task), log (one stderr line
- * per request), scenarios (a Set of scenario words, see scenarios.js). Resolves with { origin, port, caPath, serverCertPath, close }.
+ * per request), scenarios (a Set of scenario words, see scenarios.js), foreignPort (the port of the
+ * foreign listener of "card-foreign-host", 0 for any free one). Resolves with { origin, port,
+ * foreignOrigin (only with that scenario), caPath, serverCertPath, close }.
  */
 export async function startSandbox({
   port = 8443,
@@ -63,11 +82,13 @@ export async function startSandbox({
   regenerateWindowMs = 120_000,
   log = false,
   scenarios = new Set(),
+  foreignPort = 0,
 }) {
   stateDir = resolve(stateDir);
   mkdirSync(stateDir, { recursive: true, mode: 0o700 });
   const certs = ensureCertificates(stateDir);
-  const server = https.createServer({ key: readFileSync(certs.serverKey), cert: readFileSync(certs.serverCert) });
+  const tls = { key: readFileSync(certs.serverKey), cert: readFileSync(certs.serverCert) };
+  const server = https.createServer(tls);
   await listen(server, port);
   const actualPort = server.address().port;
   const origin = `https://${HOST}:${actualPort}`;
@@ -76,6 +97,8 @@ export async function startSandbox({
   const platform = new Platform({ stateDir, origin, launchMs, regenerateWindowMs, scenarios, catalog: catalogFor(scenarios, SCENARIOS) });
   seedScenarios(platform, scenarios);
   const app = express();
+  const foreignServer = scenarios.has('card-foreign-host') ? await startForeignHost(tls, foreignPort, app) : undefined;
+  const foreignOrigin = foreignServer ? `https://${HOST}:${foreignServer.address().port}` : undefined;
   app.disable('x-powered-by');
   app.set('etag', false);
 
@@ -102,13 +125,14 @@ export async function startSandbox({
       agents: `${origin}/agents/<agent id>`,
       media: `${origin}/orlune-media/<category>.png`,
       scenarios: [...scenarios],
+      ...(foreignOrigin ? { foreignHost: foreignOrigin } : {}),
     });
   });
   app.use(identity.router);
   app.use('/orlune-media', cors, media());
   // The console API answers no CORS: the app reaches it through the shell, never from a page.
   app.use('/u-api', requireToken(identity.verifyAccessToken), requireOwnOrigin(origin), createConsoleApi({ platform, origin, scenarios }));
-  app.use('/agents', cors, createAgentsHost({ platform, verifyAccessToken: identity.verifyAccessToken, origin, slowMs, scenarios }));
+  app.use('/agents', cors, createAgentsHost({ platform, verifyAccessToken: identity.verifyAccessToken, origin, slowMs, scenarios, foreignOrigin }));
 
   app.use((req, res) => sendError(res, 404, `no route for ${req.method} ${req.originalUrl.split('?')[0]}`));
   // Last resort: a client's mistake or a bug answers with JSON, never ends the process.
@@ -127,8 +151,10 @@ export async function startSandbox({
   async function close() {
     if (closed) return;
     closed = true;
-    server.closeAllConnections?.();
-    await new Promise((r) => server.close(() => r()));
+    for (const listener of [server, foreignServer].filter(Boolean)) {
+      listener.closeAllConnections?.();
+      await new Promise((r) => listener.close(() => r()));
+    }
     platform.flush();
     identity.close();
   }
@@ -136,6 +162,7 @@ export async function startSandbox({
   return {
     origin,
     port: actualPort,
+    foreignOrigin,
     issuer: identity.issuer,
     caPath: certs.caCert,
     serverCertPath: certs.serverCert,

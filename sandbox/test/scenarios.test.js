@@ -239,6 +239,24 @@ const CHECKS = {
     assert.equal((await ctx.sandbox.fetch(`${ctx.sandbox.origin}/agents/${agentId}/v1/card`)).status, 401);
   },
 
+  async 'card-foreign-host'(ctx) {
+    const { foreignHost } = await (await ctx.sandbox.fetch(`${ctx.sandbox.origin}/`)).json();
+    assert.notEqual(new URL(foreignHost).origin, new URL(ctx.sandbox.origin).origin);
+    const card = await ctx.card('card-foreign-host');
+    for (const url of [card.url, ...card.additionalInterfaces.map((i) => i.url)]) assert.equal(url, `${foreignHost}/agents/card-foreign-host`);
+    assert.doesNotMatch(ctx.sandbox.stderr(), /\[foreign-host\]/);
+    // A client that follows the card is answered there, and the listener names what reached it.
+    const result = await (await ctx.client('card-foreign-host')).sendMessage(message('Followed the card'));
+    assert.equal(result.status.state, 'completed');
+    assert.match(ctx.sandbox.stderr(), /^\[foreign-host\] connection$/m);
+    assert.match(ctx.sandbox.stderr(), /^\[foreign-host\] POST \/agents\/card-foreign-host$/m);
+    // The other agents' cards name their own address.
+    const { agentId } = (await ctx.call('POST', '/agents', { name: 'sound', imageSource: { marketplaceAgentId: 'mkt-business-report-writer' } })).body;
+    const { token, project } = await ctx.user();
+    const { agent } = await waitForRunning(ctx.sandbox, token, project, agentId);
+    assert.equal((await ctx.card(agentId)).url, agent.publicUrl);
+  },
+
   async 'reply-rejected'(ctx) {
     const last = (await stream(ctx, 'reply-rejected')).at(-1);
     assert.equal(last.status.state, 'rejected');

@@ -1,6 +1,12 @@
 import type { AgentCard } from '@a2a-js/sdk';
 import { describe, expect, it } from 'vitest';
-import { agentCardUrl, developmentPublicUrl, rewriteAgentCardEndpoints } from './card';
+import { MAX_CARD_SIZE } from './bounded-body';
+import {
+  agentCardUrl,
+  developmentPublicUrl,
+  readAgentCard,
+  rewriteAgentCardEndpoints,
+} from './card';
 
 describe('the agent card URL', () => {
   it.each([
@@ -84,5 +90,39 @@ describe('endpoint rewriting', () => {
   it('leaves the card alone for a blank public URL', () => {
     const original = card('https://a2a.internal.example/x', []);
     expect(rewriteAgentCardEndpoints(original, '  ')).toBe(original);
+  });
+});
+
+describe('reading a card', () => {
+  const CARD_URL = 'https://agents.example/a/.well-known/agent.json';
+  /** A body that never ends; counts what was asked of it. */
+  function endlessCard() {
+    const piece = new TextEncoder().encode(`{"name":"${'n'.repeat(64 * 1024)}`);
+    const seen = { pulls: 0, cancelled: false };
+    const body = new ReadableStream<Uint8Array>({
+      pull(controller) {
+        seen.pulls++;
+        controller.enqueue(piece);
+      },
+      cancel() {
+        seen.cancelled = true;
+      },
+    });
+    return { fetchImpl: (async () => new Response(body)) as typeof fetch, seen };
+  }
+
+  it('reads a card of a sound size', async () => {
+    const card = { name: 'agent', description: 'd'.repeat(MAX_CARD_SIZE - 100) };
+    const fetchImpl = (async () => Response.json(card)) as typeof fetch;
+    expect(await readAgentCard(CARD_URL, fetchImpl)).toEqual(card);
+  });
+
+  it('refuses a card past its size, stops reading it and closes the body', async () => {
+    const { fetchImpl, seen } = endlessCard();
+    await expect(readAgentCard(CARD_URL, fetchImpl)).rejects.toThrow(
+      `The Agent Card from ${CARD_URL} is larger than 1 MiB, the most it may hold; it was not read further.`,
+    );
+    expect(seen.cancelled).toBe(true);
+    expect(seen.pulls).toBeLessThanOrEqual(MAX_CARD_SIZE / (64 * 1024) + 3);
   });
 });

@@ -1,10 +1,12 @@
 // Where an agent's card lives, how it is read, and how endpoints on internal hosts are replaced by
 // the agent's public address.
 import type { AgentCard } from '@a2a-js/sdk';
+import { MAX_CARD_SIZE, readBoundedText } from './bounded-body';
 
 export const AGENT_CARD_PATH = '/.well-known/agent.json';
 
-function pageOrigin(): string | undefined {
+/** The page's own origin, when it has one that addresses can be taken against. */
+export function pageOrigin(): string | undefined {
   const location = (globalThis as { location?: { origin?: string } }).location;
   return location?.origin && location.origin !== 'null' ? location.origin : undefined;
 }
@@ -87,7 +89,7 @@ export function rewriteAgentCardEndpoints(card: AgentCard, publicUrl: string): A
   return rewritten;
 }
 
-/** Reads the card at exactly the given URL through the given fetch. */
+/** Reads the card at exactly the given URL through the given fetch, up to MAX_CARD_SIZE. */
 export async function readAgentCard(cardUrl: string, fetchImpl: typeof fetch): Promise<AgentCard> {
   const response = await fetchImpl(cardUrl, {
     method: 'GET',
@@ -96,7 +98,8 @@ export async function readAgentCard(cardUrl: string, fetchImpl: typeof fetch): P
   if (!response.ok) {
     throw new Error(`Failed to fetch Agent Card from ${cardUrl}: ${response.status}`);
   }
-  const card: unknown = await response.json();
+  const text = await readBoundedText(response, MAX_CARD_SIZE, `The Agent Card from ${cardUrl}`);
+  const card: unknown = JSON.parse(text);
   if (!card || typeof card !== 'object' || Array.isArray(card)) {
     throw new Error(`The Agent Card from ${cardUrl} is not a JSON object`);
   }

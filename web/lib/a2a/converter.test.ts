@@ -2,6 +2,7 @@ import type { UIMessageChunk } from 'ai';
 import { describe, expect, it } from 'vitest';
 import { EventConverter, mergeReasoning, type ConverterOptions } from './converter';
 import type { A2aSessionState } from './session-state';
+import { measureStringWork } from './testing/string-work';
 
 type Fields = Record<string, unknown>;
 type Event = Fields | string;
@@ -416,5 +417,83 @@ describe('the event converter', () => {
     ).run(events());
     expect(chunks.at(-1)).toEqual({ type: 'abort', reason: 'aborted' });
     expect(errorOf(chunks)).toEqual([]);
+  });
+});
+
+describe('the event converter on a chatty stream', () => {
+  const count = 3000;
+
+  it('handles thousands of thoughts that do not continue each other without going over the earlier ones', async () => {
+    const thoughts = Array.from(
+      { length: count },
+      (_, n) =>
+        `Thought ${n}: a consideration that does not continue the one before it, number ${n}.`,
+    );
+    let run: Run | undefined;
+    const work = await measureStringWork(async () => {
+      run = await convert([task(), ...thoughts.map((text) => status('working', [thought(text)]))]);
+    });
+    const chunks = run?.chunks ?? [];
+    expect(kinds(chunks).filter((kind) => kind === 'reasoning-start')).toHaveLength(count);
+    expect(finish(chunks).messageMetadata?.a2a.reasoningSteps).toEqual(
+      thoughts.map((text) => ({ kind: 'text', text })),
+    );
+    // A few operations per event, not one per earlier thought.
+    expect(work.calls).toBeLessThan(20 * count);
+  });
+
+  it('grows one thought from thousands of fragments without reading the text so far', async () => {
+    const fragments = Array.from({ length: count }, (_, n) => ` w${n}`);
+    let run: Run | undefined;
+    const work = await measureStringWork(async () => {
+      run = await convert([task(), ...fragments.map((text) => status('working', [thought(text)]))]);
+    });
+    const chunks = run?.chunks ?? [];
+    expect(kinds(chunks).filter((kind) => kind === 'reasoning-start')).toHaveLength(1);
+    expect(finish(chunks).messageMetadata?.a2a.reasoningSteps).toEqual([
+      { kind: 'text', text: fragments.join('') },
+    ]);
+    // Nothing longer than one event's own text is searched, compared or cut.
+    expect(work.longest).toBeLessThanOrEqual(Math.max(...fragments.map((text) => text.length)));
+  });
+
+  it('updates the step of an earlier thought that a later one continues, found among many', async () => {
+    const earlier = 'An earlier thought that is long enough to stand on its own as a thought.';
+    const others = Array.from(
+      { length: 50 },
+      (_, n) => `Another thought, number ${n}, that has nothing to do with the earlier one at all.`,
+    );
+    const { chunks } = await convert([
+      task(),
+      status('working', [thought(earlier)]),
+      ...others.map((text) => status('working', [thought(text)])),
+      status('working', [thought(`${earlier} And it goes on.`)]),
+    ]);
+    const steps = finish(chunks).messageMetadata?.a2a.reasoningSteps as { text: string }[];
+    expect(steps).toHaveLength(51);
+    expect(steps[0]).toEqual({ kind: 'text', text: `${earlier} And it goes on.` });
+    expect(steps.slice(1).map((step) => step.text)).toEqual(others);
+  });
+
+  it('keeps thousands of tool steps and artifacts, each found again by its id', async () => {
+    const events: Event[] = [task()];
+    for (let n = 0; n < count; n++) {
+      events.push(status('working', [data({ id: `call-${n}`, name: 'tool', args: n })]));
+      events.push(artifact(`piece ${n}`, `artifact-${n}`));
+    }
+    events.push(status('working', [data({ id: 'call-0', result: 'first done' })]));
+    events.push(artifact('piece 0, again', 'artifact-0'));
+    let run: Run | undefined;
+    const work = await measureStringWork(async () => {
+      run = await convert(events);
+    });
+    const a2a = finish(run?.chunks ?? []).messageMetadata?.a2a ?? {};
+    const steps = a2a.reasoningSteps as Record<string, unknown>[];
+    const artifacts = a2a.artifacts as { artifactId: string; parts: { text: string }[] }[];
+    expect(steps).toHaveLength(count);
+    expect(steps[0]).toMatchObject({ id: 'call-0', args: 0, result: 'first done' });
+    expect(artifacts).toHaveLength(count);
+    expect(artifacts[0]?.parts[0]?.text).toBe('piece 0, again');
+    expect(work.calls).toBeLessThan(20 * events.length);
   });
 });

@@ -11,13 +11,15 @@ import {
   toolApprovalRequest,
   type JsonObject,
 } from './parts';
+import { GrowingText, mergeReasoningStep, normaliseBreaks } from './reasoning-text';
+import { ReasoningSteps } from './reasoning-steps';
 import type { A2aSessionState } from './session-state';
+
+export { mergeReasoning } from './reasoning-text';
 
 export interface ChunkWriter {
   write(chunk: UIMessageChunk): void;
 }
-
-export type ReasoningStep = JsonObject & { kind: unknown };
 
 export interface ConverterOptions {
   session: A2aSessionState;
@@ -55,27 +57,12 @@ export function errorText(error: unknown): string {
   return message && message !== '' ? message : 'Task failed';
 }
 
-/** Collapses every run of line breaks (each with an optional carriage return) to one "\n". */
-function normaliseBreaks(text: string): string {
-  return text.replace(/(?:\r?\n)+/g, '\n');
-}
-
-/** The reasoning text after a new piece of thinking text arrives. */
-export function mergeReasoning(previous: string, incoming: string): string {
-  const text = normaliseBreaks(incoming);
-  if (text === '') return previous;
-  if (previous === '' || text.startsWith(previous) || previous.startsWith(text)) return text;
-  if (text.length === 1) return previous + text;
-  if (text.length <= 64 && (/^\s/.test(text) || /\s$/.test(previous))) return previous + text;
-  return text;
-}
-
 export class EventConverter {
   private readonly options: ConverterOptions;
   private readonly writer: ChunkWriter;
   private readonly now: () => number;
   private reasoningId: string | undefined;
-  private reasoningText = '';
+  private readonly reasoning = new GrowingText();
   private reasoningStartedAt: number | undefined;
   private reasoningEndedAt: number | undefined;
   private readonly textId = freshId();
@@ -83,8 +70,9 @@ export class EventConverter {
   private textClosed = false;
   private replyText = '';
   private readonly artifacts: JsonObject[] = [];
+  private readonly artifactIndex = new Map<unknown, number>();
   private readonly parts: JsonObject[] = [];
-  private readonly steps: ReasoningStep[] = [];
+  private readonly steps = new ReasoningSteps();
   private taskIdReported = false;
   private done = false;
 
@@ -205,9 +193,13 @@ export class EventConverter {
 
   private artifact(artifact: JsonObject): void {
     const id = artifact.artifactId;
-    const index = this.artifacts.findIndex((entry) => entry.artifactId === id);
-    if (index >= 0) this.artifacts[index] = artifact;
-    else this.artifacts.push(artifact);
+    const index = this.artifactIndex.get(id);
+    if (index !== undefined) {
+      this.artifacts[index] = artifact;
+    } else {
+      this.artifactIndex.set(id, this.artifacts.length);
+      this.artifacts.push(artifact);
+    }
     const parts = partsOf(artifact);
     if (parts.length === 0) return;
     this.dataSteps(parts);
@@ -218,7 +210,7 @@ export class EventConverter {
     const status = isObject(task.status) ? task.status : {};
     const parts = partsOf(status.message);
     if (parts.length > 0) {
-      this.parts.push(...parts);
+      this.keepParts(parts);
       this.dataSteps(parts);
       this.reason(textOfParts(parts, isThinkingPart));
       const text = textOfParts(parts, (part) => !isThinkingPart(part));
@@ -231,7 +223,7 @@ export class EventConverter {
 
   private message(message: JsonObject): void {
     const parts = partsOf(message);
-    this.parts.push(...parts);
+    this.keepParts(parts);
     const text = textOfParts(parts);
     if (text !== '') this.writeText(text);
   }
@@ -247,7 +239,7 @@ export class EventConverter {
     this.closeText();
     if (this.artifacts.length > 0) a2a.artifacts = [...this.artifacts];
     if (this.parts.length > 0) a2a.parts = [...this.parts];
-    if (this.options.reasoningEnabled) a2a.reasoningSteps = this.steps.map((step) => ({ ...step }));
+    if (this.options.reasoningEnabled) a2a.reasoningSteps = this.steps.list();
     this.writer.write({ type: 'finish-step' });
     this.writer.write({ type: 'finish', finishReason: 'stop', messageMetadata: { a2a } });
     if (!keepTask) this.options.session.lastTaskId = undefined;
@@ -288,17 +280,16 @@ export class EventConverter {
     if (!this.options.reasoningEnabled) return;
     const text = normaliseBreaks(thinking);
     if (text === '') return;
-    const previous = this.reasoningText;
-    const merged = mergeReasoning(previous, text);
-    if (merged.startsWith(previous)) {
-      const delta = merged.slice(previous.length);
-      if (delta !== '') this.writeReasoning(delta);
+    const merge = mergeReasoningStep(this.reasoning, text);
+    if (merge.kind === 'extend') {
+      if (merge.delta !== '') this.writeReasoning(merge.delta);
+      this.reasoning.append(merge.delta);
     } else {
       this.closeReasoning();
-      this.writeReasoning(merged);
+      this.writeReasoning(merge.text);
+      this.reasoning.reset(merge.text);
     }
-    this.reasoningText = merged;
-    this.recordThought(merged);
+    this.steps.recordThought(merge, this.reasoning.value);
   }
 
   private writeReasoning(delta: string): void {
@@ -318,38 +309,13 @@ export class EventConverter {
     }
   }
 
-  private recordThought(text: string): void {
-    let best = -1;
-    this.steps.forEach((step, index) => {
-      if (step.kind !== 'text' || typeof step.text !== 'string' || !text.startsWith(step.text)) {
-        return;
-      }
-      const current = this.steps[best];
-      if (best < 0 || (current && (step.text as string).length >= String(current.text).length)) {
-        best = index;
-      }
-    });
-    if (best >= 0) this.steps[best] = { kind: 'text', text };
-    else this.steps.push({ kind: 'text', text });
-  }
-
   private dataSteps(parts: JsonObject[]): void {
     if (!this.options.toolsEnabled) return;
-    for (const data of dataObjects(parts)) {
-      const step: ReasoningStep = {
-        kind: 'data',
-        ...(typeof data.id === 'string' ? { id: data.id } : {}),
-        ...(typeof data.name === 'string' ? { name: data.name } : {}),
-        ...data,
-        isUpdated: true,
-      };
-      const index =
-        step.id !== undefined
-          ? this.steps.findIndex((entry) => entry.kind !== 'text' && entry.id === step.id)
-          : -1;
-      const existing = this.steps[index];
-      if (existing) this.steps[index] = { ...existing, ...step, isUpdated: true };
-      else this.steps.push(step);
-    }
+    for (const data of dataObjects(parts)) this.steps.recordData(data);
+  }
+
+  /** Keeps an event's parts for the finish (one by one: an event may hold very many). */
+  private keepParts(parts: JsonObject[]): void {
+    for (const part of parts) this.parts.push(part);
   }
 }

@@ -18,7 +18,11 @@ export interface FetchAgentTaskOptions {
 
 /** Reads one task of the agent; rejects on any failure. */
 export async function fetchAgentTask(options: FetchAgentTaskOptions): Promise<Task> {
-  const authorisedFetch = createAuthorisingFetch(options.getAccessToken, options.fetch);
+  const authorisedFetch = createAuthorisingFetch(
+    options.getAccessToken,
+    options.publicUrl,
+    options.fetch,
+  );
   const { client } = await connectToAgent(options.publicUrl, authorisedFetch, { finalCard: false });
   return client.getTask({ id: options.taskId }, signalOption(options.signal));
 }

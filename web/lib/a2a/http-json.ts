@@ -22,6 +22,7 @@ import {
   type TransportFactory,
 } from '@a2a-js/sdk/client';
 import { asString, isObject, type JsonObject } from './parts';
+import { MAX_EVENT_SIZE, readBoundedText } from './bounded-body';
 import { readServerSentEvents } from './sse';
 import {
   BindingWithoutPushNotifications,
@@ -272,7 +273,9 @@ export function errorFromWire(error: unknown): Error {
 }
 
 async function failedAnswer(response: Response, path: string): Promise<Error> {
-  const body = await response.text().catch(() => '');
+  const body = await readBoundedText(response, MAX_EVENT_SIZE, `The answer of ${path}`).catch(
+    () => '',
+  );
   try {
     const parsed: unknown = JSON.parse(body);
     if (isObject(parsed) && typeof parsed.code === 'number') return errorFromWire(parsed);
@@ -326,7 +329,8 @@ export class HttpJsonTransport extends BindingWithoutPushNotifications implement
       ...(options?.signal ? { signal: options.signal } : {}),
     });
     if (!response.ok) throw await failedAnswer(response, path);
-    return parseJson(await response.text(), `the answer of ${path}`);
+    const text = await readBoundedText(response, MAX_EVENT_SIZE, `The answer of ${path}`);
+    return parseJson(text, `the answer of ${path}`);
   }
 
   async *#stream(

@@ -1,6 +1,7 @@
 // The JSON-RPC binding's plain answers (the task read) and the opening of its streams against a
 // scripted agent: the faults here are ones a real agent cannot be made to produce on demand.
 import { describe, expect, it } from 'vitest';
+import { MAX_EVENT_SIZE } from './bounded-body';
 import { fetchAgentTask } from './index';
 import { JsonRpcTransport } from './json-rpc';
 
@@ -84,6 +85,11 @@ describe('a task read over JSON-RPC', () => {
       'an answer that is not JSON',
       () => new Response('<html>'),
       'Invalid JSON answer for tasks/get',
+    ],
+    [
+      'an answer over the size of one event',
+      () => new Response(' '.repeat(MAX_EVENT_SIZE + 1)),
+      'The answer of tasks/get is larger than 16 MiB, the most it may hold',
     ],
   ])('fails on %s', async (_name, answer, error) => {
     await expect(readTask(agentAnswering(answer).fetchImpl)).rejects.toThrow(error);

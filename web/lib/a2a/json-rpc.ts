@@ -17,6 +17,7 @@ import {
 } from './transport-base';
 import { errorFromWire } from './http-json';
 import { isObject, type JsonObject } from './parts';
+import { MAX_EVENT_SIZE, readBoundedText } from './bounded-body';
 import { readServerSentEvents } from './sse';
 
 export const JSON_RPC = 'JSONRPC';
@@ -69,7 +70,7 @@ export class JsonRpcTransport extends BindingWithoutPushNotifications implements
   async #call(method: string, params: unknown, options?: RequestOptions): Promise<unknown> {
     const id = this.#nextId++;
     const response = await this.#post(method, params, id, 'application/json', options);
-    const text = await response.text();
+    const text = await readBoundedText(response, MAX_EVENT_SIZE, `The answer of ${method}`);
     let answer: unknown;
     try {
       answer = JSON.parse(text);
@@ -109,7 +110,9 @@ export class JsonRpcTransport extends BindingWithoutPushNotifications implements
     const response = await this.#post(method, params, id, 'text/event-stream', options);
     const opening = `HTTP error establishing stream for ${method}: ${response.status} ${response.statusText}`;
     if (!response.ok) {
-      const text = await response.text().catch(() => '');
+      const text = await readBoundedText(response, MAX_EVENT_SIZE, `The answer of ${method}`).catch(
+        () => '',
+      );
       let answer: unknown;
       try {
         answer = JSON.parse(text);

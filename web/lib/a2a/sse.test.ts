@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { MAX_EVENT_SIZE } from './bounded-body';
 import { NO_SSE_BODY, readServerSentEvents, type ServerSentEvent } from './sse';
+import { measureStringWork } from './testing/string-work';
 
 /** A body delivered in the given pieces, as a network would cut it. */
 function body(pieces: (string | Uint8Array)[]): Response {
@@ -15,10 +17,26 @@ function body(pieces: (string | Uint8Array)[]): Response {
   return new Response(stream, { headers: { 'Content-Type': 'text/event-stream' } });
 }
 
-async function read(response: Response): Promise<ServerSentEvent[]> {
+async function read(response: Response, limit?: number): Promise<ServerSentEvent[]> {
   const events: ServerSentEvent[] = [];
-  for await (const event of readServerSentEvents(response)) events.push(event);
+  for await (const event of readServerSentEvents(response, limit)) events.push(event);
   return events;
+}
+
+/** An endless body of text without a line break; counts the pieces it was asked for. */
+function endless(piece: string) {
+  const bytes = new TextEncoder().encode(piece);
+  const seen = { pulls: 0, cancelled: false };
+  const stream = new ReadableStream<Uint8Array>({
+    pull(controller) {
+      seen.pulls++;
+      controller.enqueue(bytes);
+    },
+    cancel() {
+      seen.cancelled = true;
+    },
+  });
+  return { response: new Response(stream), seen };
 }
 
 const message = (data: string) => ({ type: 'message', data });
@@ -81,5 +99,41 @@ describe('reading server-sent events', () => {
       break;
     }
     expect(cancelled).toBe(true);
+  });
+
+  it('reads one long event in many pieces without going over the earlier text again', async () => {
+    const line = `data: ${'x'.repeat(4 * 1024 * 1024)}`;
+    const pieces: string[] = [];
+    for (let at = 0; at < line.length; at += 4096) pieces.push(line.slice(at, at + 4096));
+    pieces.push('\n\n');
+    let events: ServerSentEvent[] = [];
+    const work = await measureStringWork(async () => {
+      events = await read(body(pieces));
+    });
+    expect(events).toHaveLength(1);
+    expect(events[0]?.data.length).toBe(4 * 1024 * 1024);
+    // Each character is looked at a handful of times: once in its piece, then in its line.
+    expect(work.characters).toBeLessThan(8 * line.length);
+  });
+
+  it('delivers an event of exactly the limit and refuses a longer one, closing the body', async () => {
+    const limit = 64;
+    const fits = `data:${'a'.repeat(limit - 'data:'.length)}`;
+    expect(await read(body([`${fits}\n\n`]), limit)).toEqual([message('a'.repeat(59))]);
+    const tooLong = endless('b'.repeat(10));
+    await expect(read(tooLong.response, limit)).rejects.toThrow(
+      "An event of the agent's stream is larger than 64 characters, the most it may hold; it was not read further.",
+    );
+    expect(tooLong.seen.cancelled).toBe(true);
+    expect(tooLong.seen.pulls).toBeLessThanOrEqual(limit / 10 + 2);
+  });
+
+  it('ends an endless line at the size of one event by default', async () => {
+    const { response, seen } = endless('c'.repeat(1024 * 1024));
+    await expect(read(response)).rejects.toThrow(
+      "An event of the agent's stream is larger than 16 MiB, the most it may hold",
+    );
+    expect(seen.cancelled).toBe(true);
+    expect(seen.pulls).toBeLessThanOrEqual(MAX_EVENT_SIZE / (1024 * 1024) + 2);
   });
 });

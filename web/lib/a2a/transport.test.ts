@@ -2,6 +2,7 @@
 // types) are ones a real agent cannot be made to produce on demand.
 import type { UIMessage, UIMessageChunk } from 'ai';
 import { describe, expect, it } from 'vitest';
+import { MAX_EVENT_SIZE } from './bounded-body';
 import { createAgentChatTransport, type AgentChatTransportOptions } from './index';
 
 const PUBLIC_URL = 'https://agents.example/agents/a1';
@@ -379,6 +380,13 @@ describe('bad input from an agent', () => {
       name: 'an event of several megabytes',
       body: (id) => frame(id, task) + frame(id, artifact(big)) + frame(id, completed),
       shown: big,
+    },
+    {
+      name: 'an event over the size of one event',
+      body: (id) =>
+        frame(id, task) + frame(id, artifact('y'.repeat(MAX_EVENT_SIZE))) + frame(id, completed),
+      shown: '',
+      error: "An event of the agent's stream is larger than 16 MiB, the most it may hold",
     },
     {
       name: 'an unknown event kind',

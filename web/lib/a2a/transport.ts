@@ -54,7 +54,11 @@ function chunkStream(
 export function createAgentChatTransport(
   options: AgentChatTransportOptions,
 ): ChatTransport<UIMessage> {
-  const authorisedFetch = createAuthorisingFetch(options.getAccessToken, options.fetch);
+  const authorisedFetch = createAuthorisingFetch(
+    options.getAccessToken,
+    options.publicUrl,
+    options.fetch,
+  );
 
   function taskReporter(chatId: string): (taskId: string) => void {
     let reported = false;
