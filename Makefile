@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench bench-chat-stream package package-test fuzz clean
+.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench bench-chat-stream package package-test screenshot fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -73,6 +73,11 @@ package: $(DEPS_STAMP)
 # machine (root or sudo), opens an orlune:// link through it and purges it again.
 package-test: $(DEPS_STAMP)
 	bash packaging/test-package
+
+# The software centres' screenshot, packaging/screenshots/chat.png: the real shell in a chat with
+# a sandbox agent.
+screenshot: build
+	$(XVFB) dbus-run-session -- node packaging/take-screenshot.mjs
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-deb web/out web/.prerender
