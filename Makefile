@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS_STAMP := $(BUILD_DIR)/.deps-installed
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench bench-chat-stream package fuzz clean
+.PHONY: deps build release run sandbox test lint unit integration web-test web-lint e2e bench bench-chat-stream package package-test screenshot fuzz clean
 
 $(DEPS_STAMP): scripts/install-deps web/package-lock.json $(wildcard e2e/package-lock.json) $(wildcard sandbox/package-lock.json)
 	bash scripts/install-deps
@@ -65,11 +65,22 @@ bench: build
 bench-chat-stream: build
 	$(XVFB) dbus-run-session -- node bench/chat-stream.mjs
 
-package: release
-	bash packaging/build-deb $(RELEASE_DIR)/orlune
+# The Debian package, built by dpkg-buildpackage from debian/ into build-deb/.
+package: $(DEPS_STAMP)
+	bash packaging/build-package
+
+# Builds the package, checks it with lintian and the metadata validators, installs it on this
+# machine (root or sudo), opens an orlune:// link through it and purges it again.
+package-test: $(DEPS_STAMP)
+	bash packaging/test-package
+
+# The software centres' screenshot, packaging/screenshots/chat.png: the real shell in a chat with
+# a sandbox agent.
+screenshot: build
+	$(XVFB) dbus-run-session -- node packaging/take-screenshot.mjs
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) web/out web/.prerender
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-deb web/out web/.prerender
 
 # Fuzzes the loopback listener's connection reading, request-line judge and redirect checks for a
 # bounded time.

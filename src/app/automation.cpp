@@ -1,17 +1,14 @@
 #include "automation.h"
 #include "util/closure.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace orlune::app {
 
-bool launched_by_webdriver(const std::vector<std::string> &argv) {
+bool launched_by_webdriver(bool automation_option) {
   const char *inspector = std::getenv("WEBKIT_INSPECTOR_SERVER");
-  bool flagged =
-      std::find(argv.begin() + (argv.empty() ? 0 : 1), argv.end(), "--automation") != argv.end();
-  return flagged && inspector != nullptr && *inspector != '\0';
+  return automation_option && inspector != nullptr && *inspector != '\0';
 }
 
 namespace {

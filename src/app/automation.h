@@ -6,12 +6,11 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
-#include <vector>
 
 namespace orlune::app {
 
 // True when the driver launched us: it sets WEBKIT_INSPECTOR_SERVER and we pass "--automation".
-bool launched_by_webdriver(const std::vector<std::string> &argv);
+bool launched_by_webdriver(bool automation_option);
 
 // Lets the driver attach: its session starts on the main window's view.
 void allow_automation(WebKitWebContext *context, facilities::WindowRegistry &windows,

@@ -2,6 +2,8 @@
 
 #include "assets/asset_table.h"
 #include "automation.h"
+#include "command_line.h"
+#include "config/app_config.h"
 #include "facilities/single_instance.h"
 #include "setup_step.h"
 #include "shell_core.h"
@@ -28,6 +30,26 @@ int fail(const std::string &message) {
 
 int run_shell(int argc, char **argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+
+  // Help, version and wrong options are answered here, before a second start could hand them
+  // to the running instance.
+  const auto command_line = parse_command_line(arguments);
+  switch (command_line.action) {
+  case CommandLineAction::ShowHelp:
+    std::fputs(help_text(config::app_config()).c_str(), stdout);
+    return 0;
+  case CommandLineAction::ShowVersion:
+    std::fputs(version_text(config::app_config()).c_str(), stdout);
+    return 0;
+  case CommandLineAction::Refuse:
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 std::string(config::app_config().executable_name).c_str(),
+                 command_line.error.c_str(),
+                 std::string(config::app_config().executable_name).c_str());
+    return kUsageError;
+  case CommandLineAction::Start:
+    break;
+  }
 
   auto outcome =
       build_context_on_large_stack([] { return build_context(assets::embedded_asset_table()); });
@@ -62,7 +84,7 @@ int run_shell(int argc, char **argv) {
   gtk_window_set_default_icon(icon.get());
 
   ShellCore core(std::move(outcome.context),
-                 ShellOptions{.automation = launched_by_webdriver(arguments)});
+                 ShellOptions{.automation = launched_by_webdriver(command_line.automation)});
   core.initialise_facilities(arguments);
   core_for_forwarding = &core;
   core.windows().on_last_closed([] { gtk_main_quit(); });
