@@ -158,11 +158,6 @@ describe('a message of any shape', () => {
   it.each<[string, UIMessage, string]>([
     ['parts that hold null', answerWith([null, { type: 'text', text: 'Ответ' }]), 'Ответ'],
     [
-      'earlier versions that hold null',
-      answerWith([{ type: 'text', text: 'Ответ' }], { previousVersions: [[null], 'x'] }),
-      'Ответ',
-    ],
-    [
       'quotes nested 5 000 deep',
       answerWith([{ type: 'text', text: `${'>'.repeat(5000)} глубоко` }]),
       'глубоко',
@@ -180,6 +175,16 @@ describe('a message of any shape', () => {
   ])('%s is drawn', (_, message, text) => {
     renderList([question, message]);
     expect(messageElement('a1').textContent).toContain(text);
+    expect(document.querySelector('[data-message-unavailable]')).toBeNull();
+  });
+
+  it('an earlier version that holds anything is drawn when the user goes back to it', () => {
+    renderList([
+      question,
+      answerWith([{ type: 'text', text: 'Ответ' }], { previousVersions: [[null, 7], 'x'] }),
+    ]);
+    fireEvent.click(screen.getByRole('button', { name: 'Предыдущая версия' }));
+    expect(messageElement('a1').textContent).toContain('1 из 2');
     expect(document.querySelector('[data-message-unavailable]')).toBeNull();
   });
 
