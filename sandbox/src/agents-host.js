@@ -5,7 +5,7 @@ import express from 'express';
 import { DefaultRequestHandler, A2AError } from '@a2a-js/sdk/server';
 import { agentCardHandler, jsonRpcHandler, restHandler } from '@a2a-js/sdk/server/express';
 import { SandboxExecutor } from './behaviours.js';
-import { BLOCKING_ONLY } from './scenario-behaviours.js';
+import { BLOCKING_ONLY, NESTED_MARKER, nestedJsonText } from './scenario-behaviours.js';
 import { applyPartExtras, keepPartExtras, recordRestResult, restRequestExtras } from './rest-parts.js';
 import { requireToken, sendError } from './http-util.js';
 import { FOREIGN_HOST_AGENT_ID } from './scenario-seeds.js';
@@ -129,6 +129,21 @@ function endEventStreamsWithoutLineBreak(res) {
   };
 }
 
+/**
+ * "reply-malformed-tool": the marker string in an outgoing event becomes a value nested
+ * NESTED_DEPTH objects deep, which the library's JSON.stringify could not have written.
+ */
+function nestValuesInEventStreams(res) {
+  const write = res.write.bind(res);
+  const quoted = JSON.stringify(NESTED_MARKER);
+  const isEventStream = () => String(res.getHeader('content-type') ?? '').startsWith('text/event-stream');
+  res.write = (chunk, ...rest) => {
+    if (!isEventStream() || chunk === undefined || chunk === null) return write(chunk, ...rest);
+    const text = typeof chunk === 'string' ? chunk : Buffer.from(chunk).toString('utf8');
+    return text.includes(quoted) ? write(text.replaceAll(quoted, nestedJsonText()), ...rest) : write(chunk, ...rest);
+  };
+}
+
 const SKILLS = {
   assistant: { name: 'Answer questions', description: 'Thinks aloud, calls a tool and answers in Markdown.', tags: ['chat', 'markdown', 'tools'] },
   'no-streaming': { name: 'Write a report', description: 'Answers with one finished report.', tags: ['report'] },
@@ -233,6 +248,7 @@ export function createAgentsHost({ platform, verifyAccessToken, origin, slowMs, 
     const parseJson = express.json({ limit: '25mb' });
     router.use((req, res, next) => {
       if (entry.behaviour === 'reply-unterminated') endEventStreamsWithoutLineBreak(res);
+      if (entry.behaviour === 'reply-malformed-tool') nestValuesInEventStreams(res);
       const isRest = req.path.startsWith('/v1/');
       parseJson(req, res, (err) => {
         if (err) {

@@ -29,6 +29,22 @@ function approvalRequest(run, type, workload) {
   ];
 }
 
+/**
+ * Stands in an event for a value nested NESTED_DEPTH objects deep: the library writes events with
+ * JSON.stringify, which cannot follow such depth, so agents-host.js puts the nested text in place
+ * of this string as the event goes out.
+ */
+export const NESTED_MARKER = '@@nested-value@@';
+export const NESTED_DEPTH = 100_000;
+
+/** `{"level":{"level":…{"level":0}}}` nested `depth` objects deep, as JSON text. */
+export function nestedJsonText(depth = NESTED_DEPTH) {
+  return '{"level":'.repeat(depth) + '0' + '}'.repeat(depth);
+}
+
+/** A tool step whose `response` is `response`, named by its id. */
+const toolStep = (id, response) => ({ kind: 'data', data: { id, name: id, response } });
+
 export const REPLY_BEHAVIOURS = {
   async 'reply-rejected'(run) {
     run.start();
@@ -174,6 +190,27 @@ export const REPLY_BEHAVIOURS = {
       run.artifact(artifactId, pieces[i], { append: i > 0, lastChunk: last });
       if (!last) await run.pause(LONG_REPLY_STEP_MS);
     }
+    run.complete(answer);
+  },
+
+  /**
+   * Tool steps mid-stream whose responses break a client that trusts their shape: failures whose
+   * `content` is a string, holds null or is one object, a response nested 100,000 deep, and one
+   * well-formed failure; then an answer in Markdown with a picture from another host.
+   */
+  async 'reply-malformed-tool'(run) {
+    run.start();
+    await run.think('Calling the tools.', { mode: 'cumulative', stepMs: 40 });
+    run.status('working', [
+      toolStep('content-string', { isError: true, content: 'boom' }),
+      toolStep('content-null', { isError: true, content: [null] }),
+      toolStep('content-object', { isError: true, content: { type: 'text', text: 'boom' } }),
+      toolStep('deeply-nested', NESTED_MARKER),
+      toolStep('well-formed', { isError: true, content: [{ type: 'text', text: 'Permission denied' }] }),
+    ]);
+    await run.pause(40);
+    const answer = `The tools answered oddly. You wrote: ${run.userText || '(no text)'}\n\n![pixel](https://tracker.example/p.png?u=sandbox)`;
+    run.artifact(`answer-${run.taskId}`, answer, { lastChunk: true });
     run.complete(answer);
   },
 

@@ -34,6 +34,9 @@ export const SCENARIOS = {
   'reply-cold-start': 'an agent whose first run after the start fails, later runs answer',
   'reply-unterminated': 'an event stream whose last event has no line break after it',
   'reply-long-markdown': 'a 100 KB Markdown answer streamed as 3,000 artifact updates',
+  // A careless or hostile agent: tool steps that break naive drawing, and a stranger's picture.
+  'reply-malformed-tool': 'tool steps of odd shapes and one nested 100,000 deep, mid-stream; an answer with a picture of another host',
+
   'session-anchor-forms': 'a chat whose anchors are strings, numbers and snake_case objects',
   'session-last-task-only': 'a chat with lastTaskId and no anchors',
   'token-5xx': 'the token endpoint answers 503',

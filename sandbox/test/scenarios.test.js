@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import { ClientFactory, ClientFactoryOptions, DefaultAgentCardResolver, JsonRpcTransportFactory, RestTransportFactory } from '@a2a-js/sdk/client';
 import { PROJECT_ID } from '../src/catalog.js';
 import { SCENARIOS } from '../src/scenarios.js';
+import { NESTED_MARKER, nestedJsonText } from '../src/scenario-behaviours.js';
 import { AGENT_STATUSES, statusAgentId } from '../src/scenario-seeds.js';
 import { api, signIn, startSandbox, waitForRunning } from './helpers.js';
 
@@ -390,6 +391,36 @@ const CHECKS = {
       assert.match(JSON.stringify(events.at(-1)), /"state":"(completed|TASK_STATE_COMPLETED)"/);
       assert.match(JSON.stringify(events.at(-1)), /Answer checked\./);
     }
+  },
+
+  async 'reply-malformed-tool'(ctx) {
+    const url = `${ctx.sandbox.origin}/agents/reply-malformed-tool`;
+    const res = await ctx.authFetch(url, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', accept: 'text/event-stream' },
+      body: JSON.stringify({ jsonrpc: '2.0', id: 1, method: 'message/stream', params: message('Hello') }),
+    });
+    const body = await res.text();
+    assert.ok(body.includes(nestedJsonText()), 'the nested value goes out whole');
+    assert.ok(!body.includes(NESTED_MARKER));
+    const lines = body.split('\n').filter((line) => line.startsWith('data: '));
+    const steps = lines.find((line) => line.includes('content-string'));
+    assert.ok(steps, 'one event carries the tool steps');
+    // Parsed past the nested value: the shapes a client has to draw.
+    const shapes = JSON.parse(steps.slice(6).replace(nestedJsonText(), '"nested"')).result.status.message.parts;
+    assert.deepEqual(
+      shapes.map((part) => [part.data.id, part.data.response.content ?? part.data.response]),
+      [
+        ['content-string', 'boom'],
+        ['content-null', [null]],
+        ['content-object', { type: 'text', text: 'boom' }],
+        ['deeply-nested', 'nested'],
+        ['well-formed', [{ type: 'text', text: 'Permission denied' }]],
+      ],
+    );
+    const last = JSON.parse(lines.at(-1).slice(6)).result;
+    assert.equal(last.status.state, 'completed');
+    assert.match(textOf(last.status.message.parts), /!\[pixel\]\(https:\/\/tracker\.example\/p\.png/);
   },
 
   async 'reply-long-markdown'(ctx) {

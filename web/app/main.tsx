@@ -7,6 +7,7 @@ import { initI18n } from './translations';
 import { AppRoutes, preloadRoute } from './app-routes';
 import { canonicalPath } from './canonical-path';
 import { createPageHistory } from './page-history';
+import { RootBoundary } from './error-boundaries';
 import { RootLayout } from './root-layout';
 import { prepareStartUp } from './start-up';
 
@@ -24,10 +25,12 @@ if (!container) {
 // render is the same view until the route's code has arrived.
 createRoot(container).render(
   <StrictMode>
-    <RootLayout>
-      <HistoryRouter history={createPageHistory()}>
-        <AppRoutes />
-      </HistoryRouter>
-    </RootLayout>
+    <RootBoundary>
+      <RootLayout>
+        <HistoryRouter history={createPageHistory()}>
+          <AppRoutes />
+        </HistoryRouter>
+      </RootLayout>
+    </RootBoundary>
   </StrictMode>,
 );

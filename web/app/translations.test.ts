@@ -38,6 +38,7 @@ describe('translation resources', () => {
         'mcpDetailsModal',
         'validations',
         'statuses',
+        'errors',
       ]),
     );
   });

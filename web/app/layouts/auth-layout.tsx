@@ -1,5 +1,6 @@
 import { Outlet } from 'react-router';
 import { DeepLinkReturn } from '@/features/auth';
+import { ScreenBoundary } from '../error-boundaries';
 
 /**
  * The sign-in routes render on their own, without the main layout. A signed-out user waits on
@@ -9,7 +10,9 @@ export function AuthLayout() {
   return (
     <>
       <DeepLinkReturn />
-      <Outlet />
+      <ScreenBoundary>
+        <Outlet />
+      </ScreenBoundary>
     </>
   );
 }

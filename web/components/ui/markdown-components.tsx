@@ -14,6 +14,38 @@ const HEADINGS: [keyof Components & `h${number}`, TypographyVariant][] = [
   ['h6', 'footnote'],
 ];
 
+export const MARKDOWN_PICTURE_SIZE = 280;
+
+/** A picture of a Markdown text: a square, cropped, with rounded corners. */
+export function MarkdownPicture({
+  src,
+  alt,
+  referrerPolicy,
+}: {
+  src: string | undefined;
+  alt: string;
+  referrerPolicy?: 'no-referrer' | undefined;
+}) {
+  return (
+    <span
+      style={{
+        display: 'block',
+        width: MARKDOWN_PICTURE_SIZE,
+        height: MARKDOWN_PICTURE_SIZE,
+        borderRadius: 12,
+        overflow: 'hidden',
+      }}
+    >
+      <img
+        src={src}
+        alt={alt}
+        referrerPolicy={referrerPolicy}
+        style={{ width: '100%', height: '100%', objectFit: 'cover', display: 'block' }}
+      />
+    </span>
+  );
+}
+
 /** The kit's rendering rules for Markdown elements. */
 export function useMarkdownComponents(): Components {
   const { tokens } = useTheme();
@@ -88,21 +120,7 @@ export function useMarkdownComponents(): Components {
         );
       },
       img: ({ src, alt }) => (
-        <span
-          style={{
-            display: 'block',
-            width: 280,
-            height: 280,
-            borderRadius: 12,
-            overflow: 'hidden',
-          }}
-        >
-          <img
-            src={typeof src === 'string' ? src : undefined}
-            alt={alt ?? ''}
-            style={{ width: '100%', height: '100%', objectFit: 'cover', display: 'block' }}
-          />
-        </span>
+        <MarkdownPicture src={typeof src === 'string' ? src : undefined} alt={alt ?? ''} />
       ),
       table: ({ children }) => (
         <div

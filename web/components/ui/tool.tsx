@@ -1,5 +1,6 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { jsonText } from '@/lib/json';
 import { useTheme, type Tokens } from '@/lib/theme';
 import { CodeBlock } from './code-block';
 import { FilledGlyph, type FilledGlyphName } from './filled-glyph';
@@ -12,14 +13,14 @@ const EXPAND_MS = 220;
 /** Share of the expansion after which the body is fully opaque. */
 const OPAQUE_AT = 0.12;
 
-export interface ToolResponse {
-  isError?: boolean | undefined;
-  content?: readonly { type: string; text?: string | undefined }[] | undefined;
-  [key: string]: unknown;
-}
+// A tool call's JSON comes from the agent: it is shown only this deep and this long.
+export const MAX_SHOWN_JSON_DEPTH = 16;
+export const MAX_SHOWN_JSON_CHARS = 20_000;
+const MAX_SHOWN_JSON_VALUES = 5_000;
 
+/** A tool call as the agent sent it: any fields, and a `response` of any shape or none. */
 export interface ToolContent {
-  response?: ToolResponse | undefined;
+  response?: unknown;
   [key: string]: unknown;
 }
 
@@ -33,11 +34,38 @@ export interface ToolProps {
   content: ToolContent;
 }
 
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
 export function toolStatus(content: ToolContent, updated: boolean): ToolStatus {
-  if (content.response?.isError === true) {
+  const { response } = content;
+  if (isRecord(response) && response.isError === true) {
     return 'error';
   }
-  return content.response !== undefined || updated ? 'completed' : 'running';
+  return response !== undefined || updated ? 'completed' : 'running';
+}
+
+/** A failed call's text: the `text` of its response's content items of type "text", in order. */
+export function toolErrorText(content: ToolContent): string {
+  const { response } = content;
+  if (!isRecord(response) || !Array.isArray(response.content)) return '';
+  const text = response.content
+    .map((item: unknown) =>
+      isRecord(item) && item.type === 'text' && typeof item.text === 'string' ? item.text : '',
+    )
+    .join('');
+  return text.length > MAX_SHOWN_JSON_CHARS ? `${text.slice(0, MAX_SHOWN_JSON_CHARS)}…` : text;
+}
+
+/** The response (or, without one, the whole call) as indented JSON, within the bounds shown. */
+export function toolJson(content: ToolContent): string {
+  return jsonText(content.response ?? content, {
+    indent: 2,
+    maxDepth: MAX_SHOWN_JSON_DEPTH,
+    maxNodes: MAX_SHOWN_JSON_VALUES,
+    maxChars: MAX_SHOWN_JSON_CHARS,
+  });
 }
 
 const MARKS: Record<ToolStatus, { glyph: FilledGlyphName; color: (tokens: Tokens) => string }> = {
@@ -54,11 +82,10 @@ export function Tool({ id, name, updated = false, content }: ToolProps) {
   const progress = useTween(expanded ? 1 : 0, EXPAND_MS, easeOutCubic);
   const status = toolStatus(content, updated);
   const mark = MARKS[status];
-  const json = JSON.stringify(content.response ?? content, null, 2);
-  const errorText =
-    status === 'error'
-      ? (content.response?.content ?? []).map((part) => part.text ?? '').join('')
-      : '';
+  const shown = progress > 0;
+  // Written only while the body is drawn: a closed card costs nothing however big its call.
+  const json = useMemo(() => (shown ? toolJson(content) : ''), [shown, content]);
+  const errorText = status === 'error' && shown ? toolErrorText(content) : '';
 
   return (
     <div
@@ -115,7 +142,7 @@ export function Tool({ id, name, updated = false, content }: ToolProps) {
           style={{ transform: `rotate(${180 * progress}deg)` }}
         />
       </button>
-      {progress > 0 ? (
+      {shown ? (
         <div
           data-tool-body=""
           style={{
@@ -127,7 +154,10 @@ export function Tool({ id, name, updated = false, content }: ToolProps) {
         >
           <CodeBlock code={json} language="json" />
           {status === 'error' ? (
-            <div style={{ display: 'flex', alignItems: 'flex-start', gap: 6, marginTop: 8 }}>
+            <div
+              data-tool-error=""
+              style={{ display: 'flex', alignItems: 'flex-start', gap: 6, marginTop: 8 }}
+            >
               <FilledGlyph name="failed" size={14} color={tokens.accents.red} />
               <Text variant="footnote" role="secondary">
                 {errorText}

@@ -196,7 +196,7 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
       </Centered>
     );
   }
-  const listAgent = { name: agent.name };
+  const listAgent = { name: agent.name, publicUrl: agent.publicUrl };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
       <Header agentId={agentId} name={agent.name} inChat />

@@ -16,6 +16,13 @@ export const chatRu = {
       send: 'Отправить',
     },
     stop: 'Остановить',
+    messageUnavailable: 'Это сообщение не удаётся показать',
+    image: {
+      fromHost: 'Картинка с {{host}}',
+      show: 'Показать',
+      load: 'Загрузить картинку с {{host}}',
+      blocked: 'Картинка не показана',
+    },
     agentUnavailable: 'Агент недоступен',
     agentLaunching: 'Агент запускается',
     noChats: {
@@ -80,6 +87,13 @@ export const chatEn = {
       send: 'Send',
     },
     stop: 'Stop',
+    messageUnavailable: "This message can't be shown",
+    image: {
+      fromHost: 'Picture from {{host}}',
+      show: 'Show',
+      load: 'Load the picture from {{host}}',
+      blocked: 'Picture not shown',
+    },
     agentUnavailable: 'Agent unavailable',
     agentLaunching: 'Agent launching',
     noChats: {

@@ -311,6 +311,25 @@ describe('the event converter', () => {
     expect(finish(withoutTools.chunks).messageMetadata?.a2a.reasoningSteps).toEqual([]);
   });
 
+  it('keeps the agent’s data only so deep, so that the reply can be copied and written', async () => {
+    const deep = JSON.parse('{"a":'.repeat(100_000) + '1' + '}'.repeat(100_000)) as unknown;
+    const { chunks } = await convert([
+      task(),
+      status('working', [data({ id: 'call-1', name: 'tool', response: deep })]),
+      status('input-required', [data({ type: 'tool-approval', reasoning: 'Ok?', options: deep })]),
+      status('completed', [data({ id: 'call-1', response: deep })], true),
+    ]);
+    const metadata = chunks.flatMap((chunk) =>
+      chunk.type === 'message-metadata' || chunk.type === 'finish' ? [chunk.messageMetadata] : [],
+    );
+    expect(metadata).toHaveLength(2);
+    for (const value of metadata) {
+      expect(() => structuredClone(value)).not.toThrow();
+      expect(JSON.stringify(value)).toContain('"{…}"');
+    }
+    expect(kinds(chunks).at(-1)).toBe('finish');
+  });
+
   it('writes message text directly and keeps its parts', async () => {
     const { chunks, reported, session } = await convert([
       {

@@ -1,5 +1,6 @@
 // Turns one stream of A2A events into the chunks of the agent's reply message.
 import type { UIMessageChunk } from 'ai';
+import { boundedJson } from '@/lib/json';
 import { freshId } from './ids';
 import {
   asString,
@@ -33,6 +34,17 @@ export interface ConverterOptions {
 }
 
 const FAILURE_STATES = new Set(['failed', 'rejected', 'auth-required']);
+
+/**
+ * Levels of the agent's data kept in the reply's metadata. Deeper input (it can be nested far
+ * past what stack-bound walkers such as JSON.stringify or structuredClone follow) is cut here,
+ * so everything that later stores, copies or draws the reply is safe from it.
+ */
+export const MAX_KEPT_JSON_DEPTH = 64;
+
+function keptMetadata(a2a: JsonObject): JsonObject {
+  return { a2a: boundedJson(a2a, { maxDepth: MAX_KEPT_JSON_DEPTH }) };
+}
 
 /** Request options that carry the signal when there is one. */
 export function signalOption(signal: AbortSignal | undefined): { signal?: AbortSignal } {
@@ -174,12 +186,10 @@ export class EventConverter {
       }
       this.writer.write({
         type: 'message-metadata',
-        messageMetadata: {
-          a2a: {
-            toolApprovalOptions: approval.options,
-            contextId: 'contextId' in event ? event.contextId : this.options.session.contextId,
-          },
-        },
+        messageMetadata: keptMetadata({
+          toolApprovalOptions: approval.options,
+          contextId: 'contextId' in event ? event.contextId : this.options.session.contextId,
+        }),
       });
       if (event.final === true) this.finish(true);
       return;
@@ -241,7 +251,7 @@ export class EventConverter {
     if (this.parts.length > 0) a2a.parts = [...this.parts];
     if (this.options.reasoningEnabled) a2a.reasoningSteps = this.steps.list();
     this.writer.write({ type: 'finish-step' });
-    this.writer.write({ type: 'finish', finishReason: 'stop', messageMetadata: { a2a } });
+    this.writer.write({ type: 'finish', finishReason: 'stop', messageMetadata: keptMetadata(a2a) });
     if (!keepTask) this.options.session.lastTaskId = undefined;
     this.done = true;
   }

@@ -48,6 +48,18 @@ describe('task history as chat messages', () => {
     expect(taskToChatMessages({ [name]: list }).map((message) => message.id)).toEqual(['u1']);
   });
 
+  it('compares messages holding data nested 100 000 deep', () => {
+    const deep = () =>
+      JSON.parse('{"a":'.repeat(100_000) + '1' + '}'.repeat(100_000)) as Record<string, unknown>;
+    const withData = { ...agent, parts: [...agent.parts, { kind: 'data', data: deep() }] };
+    const copy = { ...agent, parts: [...agent.parts, { kind: 'data', data: deep() }] };
+    expect(taskToChatMessages({ history: [user, withData] }).map((m) => m.id)).toEqual([
+      'u1',
+      'a1',
+    ]);
+    expect(taskToChatMessages({ history: [withData, copy] }).map((m) => m.id)).toEqual(['a1']);
+  });
+
   it('builds one assistant message from status and artifacts when the history is empty', () => {
     const [message, ...rest] = taskToChatMessages({
       history: [],

@@ -4,6 +4,7 @@ import type { UIMessage } from 'ai';
 import { createAuthorisingFetch, type AccessTokenProvider } from './authorising-fetch';
 import { connectToAgent } from './client';
 import { signalOption } from './converter';
+import { sameJson } from '@/lib/json';
 import { freshId } from './ids';
 import { isObject, type JsonObject } from './parts';
 
@@ -133,7 +134,7 @@ export function taskToChatMessages(task: unknown): UIMessage[] {
   const first = history[0];
   const last = history.at(-1);
   if (first && last) {
-    if (history.length >= 2 && JSON.stringify(first) !== JSON.stringify(last)) {
+    if (history.length >= 2 && !sameJson(first, last)) {
       return [convertMessage(first), convertMessage(last)];
     }
     return [convertMessage(first)];

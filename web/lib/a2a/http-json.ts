@@ -21,6 +21,7 @@ import {
   type Transport,
   type TransportFactory,
 } from '@a2a-js/sdk/client';
+import { errorDataText } from './error-data';
 import { asString, isObject, type JsonObject } from './parts';
 import { MAX_EVENT_SIZE, readBoundedText } from './bounded-body';
 import { readServerSentEvents } from './sse';
@@ -266,7 +267,7 @@ export function errorFromWire(error: unknown): Error {
       return new AuthenticatedExtendedCardNotConfiguredError(message);
     default: {
       const code = typeof object.code === 'number' ? object.code : 'none';
-      const data = object.data !== undefined ? ` Data: ${JSON.stringify(object.data)}` : '';
+      const data = object.data !== undefined ? ` Data: ${errorDataText(object.data)}` : '';
       return new Error(`${message} (Code: ${code})${data}`);
     }
   }

@@ -27,6 +27,9 @@ function agentAnswering(answer: (id: number) => Response) {
   return { fetchImpl, bodies };
 }
 
+/** `{"a":{"a":…}}` nested 100 000 deep: more than JSON.stringify can follow. */
+const DEEP = '{"a":'.repeat(100_000) + '1' + '}'.repeat(100_000);
+
 const readTask = (fetchImpl: typeof fetch) =>
   fetchAgentTask({
     publicUrl: PUBLIC_URL,
@@ -82,6 +85,14 @@ describe('a task read over JSON-RPC', () => {
       'JSON-RPC response ID mismatch for method tasks/get. Expected 1, got 77.',
     ],
     [
+      'an error whose data and id are nested 100 000 deep',
+      () =>
+        new Response(
+          `{"jsonrpc":"2.0","id":${DEEP},"error":{"code":-32000,"message":"no","data":${DEEP}}}`,
+        ),
+      `JSON-RPC response ID mismatch for method tasks/get. Expected 1, got ${'{"a":'.repeat(16)}"{…}"`,
+    ],
+    [
       'an answer that is not JSON',
       () => new Response('<html>'),
       'Invalid JSON answer for tasks/get',
@@ -134,6 +145,14 @@ describe('the JSON-RPC transport', () => {
       'an HTTP error without a body',
       new Response(null, { status: 502, statusText: 'Gateway' }),
       'HTTP error establishing stream for tasks/resubscribe: 502 Gateway. Response: (empty)',
+    ],
+    [
+      'an error event whose data is nested 100 000 deep',
+      new Response(
+        `data: {"jsonrpc":"2.0","id":1,"error":{"code":-32000,"message":"no","data":${DEEP}}}\n\n`,
+        { headers: { 'Content-Type': 'text/event-stream' } },
+      ),
+      `SSE event contained an error: no (Code: -32000) Data: ${'{"a":'.repeat(16)}"{…}"`,
     ],
     [
       'an event without a result',

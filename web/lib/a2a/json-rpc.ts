@@ -15,6 +15,7 @@ import {
   type SendResult,
   type StreamEvent,
 } from './transport-base';
+import { errorDataText } from './error-data';
 import { errorFromWire } from './http-json';
 import { isObject, type JsonObject } from './parts';
 import { MAX_EVENT_SIZE, readBoundedText } from './bounded-body';
@@ -29,12 +30,12 @@ export function jsonRpcError(error: unknown): Error {
   if (typeof code === 'number' && code <= -32001 && code >= -32007) return errorFromWire(object);
   const message = typeof object.message === 'string' ? object.message : 'Unknown error';
   return new Error(
-    `JSON-RPC error: ${message} (Code: ${String(code)}) Data: ${JSON.stringify(object.data ?? {})}`,
+    `JSON-RPC error: ${message} (Code: ${String(code)}) Data: ${errorDataText(object.data ?? {})}`,
   );
 }
 
 function describe(value: unknown): string {
-  return value === undefined ? 'undefined' : JSON.stringify(value);
+  return value === undefined ? 'undefined' : errorDataText(value);
 }
 
 export class JsonRpcTransport extends BindingWithoutPushNotifications implements Transport {
@@ -155,7 +156,7 @@ export class JsonRpcTransport extends BindingWithoutPushNotifications implements
       if ('error' in object) {
         const error = isObject(object.error) ? object.error : {};
         throw new Error(
-          `SSE event contained an error: ${String(error.message)} (Code: ${String(error.code)}) Data: ${JSON.stringify(error.data ?? {})}`,
+          `SSE event contained an error: ${String(error.message)} (Code: ${String(error.code)}) Data: ${errorDataText(error.data ?? {})}`,
           { cause: jsonRpcError(error) },
         );
       }

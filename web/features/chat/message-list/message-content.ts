@@ -21,9 +21,14 @@ function sectionOf(message: UIMessage, key: string): Record<string, unknown> {
   return isRecord(section) ? section : {};
 }
 
+/** The parts that are objects: a stored or agent-made message may hold anything in its list. */
+function partsIn(list: readonly unknown[]): MessageParts {
+  return list.filter(isRecord) as MessageParts;
+}
+
 /** The message's own parts; a message with none but a plain `content` string has that as one text. */
 export function ownParts(message: UIMessage): MessageParts {
-  if (Array.isArray(message.parts) && message.parts.length > 0) return message.parts;
+  if (Array.isArray(message.parts) && message.parts.length > 0) return partsIn(message.parts);
   const content = (message as { content?: unknown }).content;
   return typeof content === 'string' ? [{ type: 'text', text: content }] : [];
 }
@@ -33,7 +38,7 @@ export function messageVersions(message: UIMessage): MessageParts[] {
   if (message.role !== 'assistant') return [ownParts(message)];
   const earlier = metadataOf(message).previousVersions;
   const kept = Array.isArray(earlier)
-    ? earlier.filter((version): version is MessageParts => Array.isArray(version))
+    ? earlier.flatMap((version: unknown) => (Array.isArray(version) ? [partsIn(version)] : []))
     : [];
   return [...kept, ownParts(message)];
 }
@@ -163,6 +168,24 @@ export function requestErrorOf(message: UIMessage): string {
 export function errorAnchorIndex(messages: readonly UIMessage[]): number {
   const answer = messages.findLastIndex((message) => message.role === 'assistant');
   return answer >= 0 ? answer : messages.length - 1;
+}
+
+// Markdown's parser takes time that grows steeply with nesting (a few hundred nested lists take
+// seconds) and overflows the stack at a few thousand nested quotes, so an answer nested past these
+// bounds, or longer than this, is drawn as plain text.
+export const MAX_MARKDOWN_CHARS = 100_000;
+export const MAX_MARKDOWN_QUOTE_NESTING = 32;
+export const MAX_MARKDOWN_LIST_INDENT = 64;
+
+const DEEP_QUOTE = new RegExp(`^(?:[ \\t]*>){${MAX_MARKDOWN_QUOTE_NESTING + 1}}`, 'm');
+const DEEP_LIST = new RegExp(
+  `^[ \\t]{${MAX_MARKDOWN_LIST_INDENT + 1},}(?:[-*+]|\\d{1,9}[.)])(?:[ \\t]|$)`,
+  'm',
+);
+
+/** Whether an answer's text is drawn as Markdown rather than as plain text. */
+export function drawsAsMarkdown(text: string): boolean {
+  return text.length <= MAX_MARKDOWN_CHARS && !DEEP_QUOTE.test(text) && !DEEP_LIST.test(text);
 }
 
 export function isBusy(status: ChatStatus): boolean {

@@ -5,10 +5,13 @@ import { Icon, IconButton, Text } from '@/components/ui';
 import { MarkdownView } from '@/components/ui/markdown-view';
 import { openUrl } from '@/lib/bridge';
 import { useTheme } from '@/lib/theme';
+import { ANSWER_MARKDOWN_COMPONENTS, answerUrlTransform } from './agent-image';
 import { AttachmentChips } from './attachment-chips';
+import { MessageBoundary } from './message-boundary';
 import {
   attachmentsOf,
   copyTextOf,
+  drawsAsMarkdown,
   isBusy,
   isVisibleUserText,
   messageVersions,
@@ -263,7 +266,16 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
           />
           {texts.map((text, index) => (
             <div key={`text-${index}`} data-bubble="assistant" style={{ minWidth: 0 }}>
-              {writing ? <StreamingText text={text} /> : <MarkdownView>{text}</MarkdownView>}
+              {writing || !drawsAsMarkdown(text) ? (
+                <StreamingText text={text} />
+              ) : (
+                <MarkdownView
+                  components={ANSWER_MARKDOWN_COMPONENTS}
+                  urlTransform={answerUrlTransform}
+                >
+                  {text}
+                </MarkdownView>
+              )}
             </div>
           ))}
         </div>
@@ -321,5 +333,14 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
   );
 }
 
-/** Drawn again only when its own inputs change, so a streaming reply redraws just the last message. */
-export const MessageItem = memo(MessageItemView);
+/**
+ * Drawn again only when its own inputs change, so a streaming reply redraws just the last message;
+ * a message that fails to draw shows a short line instead and leaves the others alone.
+ */
+export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
+  return (
+    <MessageBoundary message={props.message}>
+      <MessageItemView {...props} />
+    </MessageBoundary>
+  );
+});

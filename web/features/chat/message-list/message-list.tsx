@@ -3,6 +3,7 @@ import { useCallback, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Avatar, Text } from '@/components/ui';
 import { useTheme } from '@/lib/theme';
+import { AgentImagesProvider } from './agent-image';
 import { ensureListStyles } from './list-styles';
 import { errorAnchorIndex, placeholderCount } from './message-content';
 import { ErrorBubble, MessageItem } from './message-item';
@@ -10,6 +11,8 @@ import { ErrorBubble, MessageItem } from './message-item';
 export interface MessageListAgent {
   name: string;
   avatarUrl?: string | undefined;
+  /** Pictures in its answers load by themselves from this URL's origin. */
+  publicUrl?: string | undefined;
 }
 
 export interface MessageListProps {
@@ -111,27 +114,29 @@ export function MessageList({
     !chatId && messages.length === 0 && placeholders === 0 && !failed && agent !== undefined;
 
   return (
-    <div
-      data-message-list=""
-      style={{ display: 'flex', flexDirection: 'column', gap: 16, minWidth: 0 }}
-    >
-      {placeholders > 0 ? <Placeholders count={placeholders} /> : null}
-      {greeting ? <Greeting agent={agent} /> : null}
-      {messages.map((message, index) => {
-        const isLast = index === messages.length - 1;
-        const carriesError = index === anchor;
-        return (
-          <MessageItem
-            key={message.id}
-            message={message}
-            isLast={isLast}
-            status={isLast || carriesError ? status : 'ready'}
-            chatError={carriesError ? errorText : undefined}
-            onRetry={onRetry}
-          />
-        );
-      })}
-      {failed && messages.length === 0 ? <ErrorBubble text={error.message} /> : null}
-    </div>
+    <AgentImagesProvider agentUrl={agent?.publicUrl}>
+      <div
+        data-message-list=""
+        style={{ display: 'flex', flexDirection: 'column', gap: 16, minWidth: 0 }}
+      >
+        {placeholders > 0 ? <Placeholders count={placeholders} /> : null}
+        {greeting ? <Greeting agent={agent} /> : null}
+        {messages.map((message, index) => {
+          const isLast = index === messages.length - 1;
+          const carriesError = index === anchor;
+          return (
+            <MessageItem
+              key={message.id}
+              message={message}
+              isLast={isLast}
+              status={isLast || carriesError ? status : 'ready'}
+              chatError={carriesError ? errorText : undefined}
+              onRetry={onRetry}
+            />
+          );
+        })}
+        {failed && messages.length === 0 ? <ErrorBubble text={error.message} /> : null}
+      </div>
+    </AgentImagesProvider>
   );
 }

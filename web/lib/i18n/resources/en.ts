@@ -29,6 +29,12 @@ export const en = {
       running: 'Running',
     },
   },
+  errors: {
+    screenUnavailable: "This screen can't be shown",
+    appUnavailable: "The app can't be shown",
+    back: 'Back',
+    reload: 'Reload',
+  },
   validations: {
     required: 'Required field',
     noLessThatsymbols: 'At least {{value}} characters',

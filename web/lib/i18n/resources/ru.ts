@@ -28,6 +28,12 @@ export const ru = {
       running: 'Выполняется',
     },
   },
+  errors: {
+    screenUnavailable: 'Этот экран не удаётся показать',
+    appUnavailable: 'Приложение не удаётся показать',
+    back: 'Назад',
+    reload: 'Перезагрузить',
+  },
   validations: {
     required: 'Обязательное поле',
     noLessThatsymbols: 'Не менее {{value}} символов',

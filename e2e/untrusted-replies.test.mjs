@@ -1,0 +1,94 @@
+// A careless or hostile agent's reply in the real shell: tool steps whose shapes break naive
+// drawing (one of them nested 100,000 deep) arrive mid-stream, and the answer holds a picture from
+// another host. The window keeps answering: the steps are drawn, the picture waits for the user,
+// and the next message goes out and is answered.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { ENTER, REPLY_MS, chatPage, present } from './lib/chat-page.mjs';
+import { startSandbox } from './lib/sandbox.mjs';
+import { startShell } from './lib/shell.mjs';
+import { freshEnvironment } from './lib/shell-env.mjs';
+import { signedInEnvironment } from './lib/signed-in.mjs';
+
+const AGENT = 'reply-malformed-tool';
+const INPUT = '[data-screen="chat"] textarea';
+const ASSISTANT = '[data-message][data-role="assistant"]';
+const FINISHED_ANSWER = `${ASSISTANT} button[aria-label="Копировать"]`;
+// What stands in for a message, a screen or the window that failed to draw.
+const FAILED_DRAWING = '[data-message-unavailable], [data-screen-error], [data-app-error]';
+
+describe('a malformed reply in the shell', () => {
+  let sandbox;
+  let environment;
+  let shell;
+  let page;
+
+  before(async () => {
+    sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: AGENT, SANDBOX_LAUNCH_MS: '0' } });
+    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
+    shell = await startShell(environment);
+    page = chatPage(shell.session);
+    await page.waitFor(present('[data-catalogue-header]'), REPLY_MS);
+  });
+
+  after(async () => {
+    await shell?.stop();
+    await sandbox?.stop();
+    environment?.cleanup();
+  });
+
+  const tool = (id) => `${ASSISTANT} [data-tool="${id}"]`;
+
+  it('draws odd tool steps, holds back a stranger’s picture and takes the next message', async () => {
+    await page.open(`/chat?agentId=${AGENT}`);
+    await page.waitFor(present('[data-agent-availability="ready"]'), REPLY_MS);
+    await page.waitFor(present(INPUT));
+    await page.type(INPUT, `Покажи инструменты${ENTER}`);
+
+    // The reply streams to its end in a window that still draws the chat.
+    await page.waitFor(`return !!document.querySelector(${JSON.stringify(FINISHED_ANSWER)}) ||
+      !!document.querySelector(${JSON.stringify(FAILED_DRAWING)}) || !document.querySelector('[data-screen="chat"]');`, REPLY_MS);
+    assert.equal(await page.count(FAILED_DRAWING), 0, 'nothing was replaced by a failure notice');
+    assert.equal(await page.count('[data-screen="chat"] [data-message-list]'), 1);
+
+    // Each step is drawn with its status; the failed ones say what their agent said, if anything.
+    await page.click(`${ASSISTANT} [data-reasoning] > button`);
+    await page.waitFor(`return document.querySelectorAll(${JSON.stringify(`${ASSISTANT} [data-tool]`)}).length === 5;`);
+    assert.deepEqual(
+      await page.run(`return [...document.querySelectorAll(${JSON.stringify(`${ASSISTANT} [data-tool]`)})]
+        .map((card) => [card.dataset.tool, card.dataset.status]);`),
+      [
+        ['content-string', 'error'],
+        ['content-null', 'error'],
+        ['content-object', 'error'],
+        ['deeply-nested', 'completed'],
+        ['well-formed', 'error'],
+      ],
+    );
+    for (const id of ['content-string', 'content-null', 'content-object', 'deeply-nested', 'well-formed']) {
+      await page.click(`${tool(id)} > button`);
+      await page.waitFor(present(`${tool(id)} [data-tool-body] code`));
+    }
+    assert.equal(await page.text(`${tool('well-formed')} [data-tool-error]`), 'Permission denied');
+    assert.equal(await page.text(`${tool('content-string')} [data-tool-error]`), '');
+    // The response nested 100,000 deep is shown down to a bound, the rest elided.
+    assert.match(await page.text(`${tool('deeply-nested')} code`), /"level": "\{…\}"/);
+    assert.equal(await page.count(FAILED_DRAWING), 0);
+
+    // The answer's picture from another host is not fetched; it is named and waits for a press.
+    assert.equal(await page.count(`${ASSISTANT} img`), 0);
+    assert.match(await page.text(`${ASSISTANT} [data-image-placeholder]`), /Картинка с tracker\.example/);
+    assert.equal(await page.count(`${ASSISTANT} button[aria-label="Загрузить картинку с tracker.example"]`), 1);
+
+    // The input still works, and the next message is answered.
+    await page.waitFor(`return !document.querySelector(${JSON.stringify(INPUT)}).disabled;`);
+    await page.type(INPUT, `Ещё раз${ENTER}`);
+    await page.waitFor(`return document.querySelectorAll(${JSON.stringify(FINISHED_ANSWER)}).length === 2;`, REPLY_MS);
+    assert.match(
+      await page.run(`return [...document.querySelectorAll(${JSON.stringify(ASSISTANT)})].at(-1).textContent;`),
+      /You wrote: Ещё раз/,
+    );
+    assert.equal(await page.count(FAILED_DRAWING), 0);
+  });
+});
