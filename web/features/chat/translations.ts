@@ -16,6 +16,10 @@ export const chatRu = {
       send: 'Отправить',
     },
     stop: 'Остановить',
+    stopped: {
+      note: 'Ответ остановлен',
+      notConfirmed: 'Агент не подтвердил остановку и может продолжать работу: {{reason}}',
+    },
     agentUnavailable: 'Агент недоступен',
     agentLaunching: 'Агент запускается',
     noChats: {
@@ -80,6 +84,10 @@ export const chatEn = {
       send: 'Send',
     },
     stop: 'Stop',
+    stopped: {
+      note: 'Answer stopped',
+      notConfirmed: 'The agent did not confirm the stop and may still be working: {{reason}}',
+    },
     agentUnavailable: 'Agent unavailable',
     agentLaunching: 'Agent launching',
     noChats: {
