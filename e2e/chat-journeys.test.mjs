@@ -185,6 +185,7 @@ describe('chat journeys in the shell', () => {
       'working',
       'the run was still going when the chat came back (a slower machine needs a longer SANDBOX_SLOW_MS)',
     );
+    assert.equal(sandbox.rpcCalls(path, 'tasks/cancel'), 0, 'leaving the chat did not cancel its task');
     const lastAnswer = `[...document.querySelectorAll(${JSON.stringify(ASSISTANT)})].at(-1)?.textContent ?? ''`;
     await page.waitFor(`return /Finding number 29: the sandbox found nothing surprising here/.test(${lastAnswer});`, REPLY_MS);
     await page.waitFor(present(`${ASSISTANT} ${COPY}`), REPLY_MS);

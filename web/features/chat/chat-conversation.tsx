@@ -1,11 +1,13 @@
 // One open chat: the chat controller on the agent's transport, the history taken over from the
 // agent, the pending first message sent once, the reconnect to a running task, regeneration, the
-// message list with its scrolling rules, and the input.
+// stop of a reply, the message list with its scrolling rules, and the input. A chat left while a
+// reply runs lets go of it: nothing from the stream reaches the closed screen or is saved from it,
+// and the agent's task runs on for the reopened chat to resume.
 import { useChat } from '@ai-sdk/react';
 import type { UIMessage } from 'ai';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isInsideShell, readFileBase64 } from '@/lib/bridge';
-import { createAgentChatTransport } from '@/lib/a2a';
+import { createAgentChatTransport, type TaskCancelOutcome } from '@/lib/a2a';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import {
   defaultChatSettings,
@@ -22,6 +24,8 @@ import {
   type InputAttachment,
 } from './chat-input';
 import { useChatHistory, useChatSessionSync, usePendingOutbound } from './hooks';
+import { useEscapeToStop } from './use-escape-to-stop';
+import { useReplyStop } from './use-reply-stop';
 import { MessageList, type MessageListAgent } from './message-list/message-list';
 import { ZERO_WIDTH_SPACE, mimeTypeOf } from './message-list/message-content';
 import { useAgentChatWorkspace } from './workspace';
@@ -110,6 +114,7 @@ async function readAttachmentForA2a(localPath: string, fileName: string) {
 class TransportLinks {
   private resume = '';
   private taskIdHandler: (found: { chatId: string; taskId: string }) => void = () => undefined;
+  private cancelHandler: (outcome: TaskCancelOutcome) => void = () => undefined;
   setResumeTaskId(taskId: string): void {
     this.resume = taskId;
   }
@@ -121,6 +126,12 @@ class TransportLinks {
   }
   onTaskId(found: { chatId: string; taskId: string }): void {
     this.taskIdHandler(found);
+  }
+  setCancelHandler(handler: (outcome: TaskCancelOutcome) => void): void {
+    this.cancelHandler = handler;
+  }
+  onCancel(outcome: TaskCancelOutcome): void {
+    this.cancelHandler(outcome);
   }
 }
 
@@ -169,9 +180,21 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
         initialA2aContextId: chat.id,
         onA2aTaskIdDiscovered: (found) => links.onTaskId(found),
         getResumeA2aTaskId: () => links.resumeTaskId(),
+        onA2aTaskCancel: (outcome) => links.onCancel(outcome),
       }),
     [chat.id, chat.publicUrl, getAccessToken, links],
   );
+  // Whether this screen is still there; when it goes, its transport lets go of running replies.
+  const live = useRef(false);
+  useEffect(() => {
+    live.current = true;
+    return () => {
+      live.current = false;
+      transport.detach();
+    };
+  }, [transport]);
+  const isLive = useCallback(() => live.current, []);
+  const stopReply = useRef<ReturnType<typeof useReplyStop> | undefined>(undefined);
 
   const {
     messages,
@@ -189,13 +212,15 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
     transport,
     experimental_throttle: THROTTLE_MS,
     onFinish: ({ isAbort, isError, messages: finished }) => {
+      if (!live.current) return;
       let next = withResumedReply(finished, resumeKnownRef.current);
       if (!isAbort) {
         next = withRequestError(next, isError ? (errorRef.current ?? 'Task failed') : undefined);
       }
+      next = stopReply.current?.markFinished(next, isAbort) ?? next;
       if (next !== finished) setMessagesRef.current(next);
       setChat((open) => ({ ...open, messages: next }));
-      void syncRef.current.onRequestFinished();
+      void syncRef.current.onRequestFinished(next);
     },
     onError: (failure) => {
       errorRef.current = failure.message;
@@ -205,6 +230,30 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
     messagesRef.current = messages;
     setMessagesRef.current = setMessages;
   });
+
+  const statusRef = useRef(status);
+  useEffect(() => {
+    statusRef.current = status;
+  }, [status]);
+  const changeMessages = useCallback(
+    (change: (messages: UIMessage[]) => UIMessage[]) => {
+      const next = change(messagesRef.current);
+      messagesRef.current = next;
+      setMessages(next);
+      setChat((open) => ({ ...open, messages: next }));
+      void syncRef.current.keepChat(next);
+    },
+    [setMessages, setChat],
+  );
+  const isBusy = useCallback(
+    () => statusRef.current === 'submitted' || statusRef.current === 'streaming',
+    [],
+  );
+  const replyStop = useReplyStop({ stop, isBusy, isLive, changeMessages });
+  useEffect(() => {
+    stopReply.current = replyStop;
+    links.setCancelHandler(replyStop.onCancelOutcome);
+  }, [replyStop, links]);
 
   // A history window that arrived is taken over unless the chat is busy or already holds more.
   const loadedHistory = history.messages;
@@ -225,11 +274,6 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   useEffect(() => {
     settingsRef.current = settings;
   }, [settings]);
-  const statusRef = useRef(status);
-  useEffect(() => {
-    statusRef.current = status;
-  }, [status]);
-
   const enqueue = useCallback(
     (text: string, attachments: PendingAttachment[]) => {
       const trimmed = text.trim();
@@ -294,6 +338,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
     resumeStream()
       .catch(() => undefined)
       .finally(() => {
+        if (!live.current) return;
         resumeKnownRef.current = undefined;
         setResumeKnown(undefined);
         links.setResumeTaskId('');
@@ -308,6 +353,8 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   }, [regenerate]);
 
   const busy = status === 'submitted' || status === 'streaming';
+  const root = useRef<HTMLDivElement>(null);
+  useEscapeToStop(root, busy, replyStop.requestStop);
   const canSend = chat.publicUrl.trim() !== '' && (status === 'ready' || status === 'error');
 
   const onSend = (text: string, attachments: InputAttachment[]) => {
@@ -371,6 +418,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
 
   return (
     <div
+      ref={root}
       data-chat={chat.id}
       style={{ display: 'flex', flexDirection: 'column', height: '100%', minHeight: 0 }}
     >
@@ -401,7 +449,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
           settings={settings}
           onSettingsChange={onSettingsChange}
           onSend={onSend}
-          onStop={() => void stop()}
+          onStop={replyStop.requestStop}
         />
       </div>
     </div>

@@ -375,19 +375,36 @@ export function useChatSessionSync(chat: ChatRecord | undefined, access: ChatMes
     [service, syncOn],
   );
 
-  /** After every finished request: the chat lists refresh 700 ms later, and a local save. */
-  const onRequestFinished = useCallback(async (): Promise<void> => {
-    const open = chatRef.current;
-    if (!open) return;
-    if (open.agentId !== '') refresher.schedule(open.agentId);
-    if (config.persistChatLocally && open.id !== '') {
+  /** Saves the chat with `messages` (its current ones by default) when chats are kept locally. */
+  const keepChat = useCallback(
+    async (messages?: UIMessage[]): Promise<void> => {
+      const open = chatRef.current;
+      if (!open || !config.persistChatLocally || open.id === '') return;
       try {
-        await localStore.saveChat({ ...open, messages: accessRef.current.getMessages() });
+        await localStore.saveChat({
+          ...open,
+          messages: messages ?? accessRef.current.getMessages(),
+        });
       } catch {
         // The chat stays on screen; the next finish saves it again.
       }
-    }
-  }, [refresher, config.persistChatLocally, localStore]);
+    },
+    [config.persistChatLocally, localStore],
+  );
 
-  return { onA2aTaskIdDiscovered, regenerateLastAnswer, onRequestFinished };
+  /**
+   * After every finished request: the chat lists refresh 700 ms later, and a local save of the
+   * request's resulting `messages` (the chat's current ones by default).
+   */
+  const onRequestFinished = useCallback(
+    async (messages?: UIMessage[]): Promise<void> => {
+      const open = chatRef.current;
+      if (!open) return;
+      if (open.agentId !== '') refresher.schedule(open.agentId);
+      await keepChat(messages);
+    },
+    [refresher, keepChat],
+  );
+
+  return { onA2aTaskIdDiscovered, regenerateLastAnswer, onRequestFinished, keepChat };
 }

@@ -23,6 +23,10 @@ export const chatRu = {
       load: 'Загрузить картинку с {{host}}',
       blocked: 'Картинка не показана',
     },
+    stopped: {
+      note: 'Ответ остановлен',
+      notConfirmed: 'Агент не подтвердил остановку и может продолжать работу: {{reason}}',
+    },
     agentUnavailable: 'Агент недоступен',
     agentLaunching: 'Агент запускается',
     noChats: {
@@ -93,6 +97,10 @@ export const chatEn = {
       show: 'Show',
       load: 'Load the picture from {{host}}',
       blocked: 'Picture not shown',
+    },
+    stopped: {
+      note: 'Answer stopped',
+      notConfirmed: 'The agent did not confirm the stop and may still be working: {{reason}}',
     },
     agentUnavailable: 'Agent unavailable',
     agentLaunching: 'Agent launching',

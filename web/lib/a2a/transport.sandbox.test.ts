@@ -257,18 +257,13 @@ describe.each([
     expect(finish(chunks)).toMatchObject({ finishReason: 'stop' });
   }, 30_000);
 
-  it('resumes a slow task that a cancelled send left running', async () => {
+  it('resumes a slow task that a left chat let go of', async () => {
     const publicUrl = await launch(platform, 'mkt-deep-research');
     const first = chat(publicUrl, `slow-${binding}`);
-    const controller = new AbortController();
-    const cancelled = await first.send(
-      [userMessage('Research the sandbox')],
-      (chunk) => {
-        if (chunk.type === 'reasoning-delta') controller.abort();
-      },
-      controller.signal,
-    );
-    expect(cancelled.at(-1)).toEqual({ type: 'abort', reason: 'aborted' });
+    const left = await first.send([userMessage('Research the sandbox')], (chunk) => {
+      if (chunk.type === 'reasoning-delta') first.transport.detach();
+    });
+    expect(left.at(-1)).toEqual({ type: 'abort', reason: 'aborted' });
     const taskId = first.found[0];
     expect(taskId).toBeTruthy();
 
@@ -280,5 +275,45 @@ describe.each([
     expect(replyText(chunks)).not.toBe('');
     expect(finish(chunks)).toMatchObject({ finishReason: 'stop' });
     expect(resumed.found).toEqual([taskId]);
+  }, 30_000);
+
+  it('cancels the task of a stopped send at the agent', async () => {
+    const publicUrl = await launch(platform, 'mkt-deep-research');
+    const cancels: { chatId: string; taskId: string; error?: string | undefined }[] = [];
+    const found: string[] = [];
+    const transport = createAgentChatTransport({
+      publicUrl,
+      getAccessToken: async () => platform.token,
+      readAttachmentForA2a: async () => undefined,
+      onA2aTaskIdDiscovered: ({ taskId }) => found.push(taskId),
+      onA2aTaskCancel: (outcome) => cancels.push(outcome),
+      fetch: platform.sandbox.fetch,
+    });
+    const controller = new AbortController();
+    const stopped = await collect(
+      await transport.sendMessages({
+        trigger: 'submit-message',
+        chatId: `stopped-${binding}`,
+        messageId: undefined,
+        messages: [userMessage('Research the sandbox')],
+        abortSignal: controller.signal,
+      }),
+      (chunk) => {
+        if (chunk.type === 'reasoning-delta') controller.abort();
+      },
+    );
+    expect(stopped.at(-1)).toEqual({ type: 'abort', reason: 'aborted' });
+    const [taskId] = found;
+    if (taskId === undefined) throw new Error('no task reported');
+    await vi.waitFor(() => expect(cancels).toEqual([{ chatId: `stopped-${binding}`, taskId }]), {
+      timeout: 10_000,
+    });
+    const task = await fetchAgentTask({
+      publicUrl,
+      getAccessToken: async () => platform.token,
+      taskId,
+      fetch: platform.sandbox.fetch,
+    });
+    expect(task.status.state).toBe('canceled');
   }, 30_000);
 });

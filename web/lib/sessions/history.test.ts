@@ -2,6 +2,7 @@ import type { UIMessage } from 'ai';
 import { describe, expect, it } from 'vitest';
 import type { MessageAnchor } from './anchors';
 import { ChatHistory, historyWindow, loadAnchorWindow, placeholderBubbleCount } from './history';
+import { rememberStoppedTask, stoppedAnswerOf } from './stopped';
 
 /** A finished task of one turn as an agent answers it. */
 function task(id: string, state = 'completed') {
@@ -181,5 +182,41 @@ describe('reading a turn', () => {
     release();
     expect(await loading).toBeUndefined();
     expect(history.hasOlder()).toBe(false);
+  });
+});
+
+describe('a stopped turn', () => {
+  const stoppedOf = (messages: UIMessage[]) => messages.map((m) => stoppedAnswerOf(m).stopped);
+
+  it('read back canceled shows its answer stopped and is not resumed', async () => {
+    const tasks = { ...allTasks(2), t2: task('t2', 'canceled') };
+    const latest = await new ChatHistory(turns(2), agent(tasks).readTask).loadLatest();
+    expect(latest?.resumeA2aTaskId).toBeUndefined();
+    expect(stoppedOf(latest?.messages ?? [])).toEqual([false, false, false, true]);
+  });
+
+  it('canceled before the agent answered anything gets an empty stopped answer', async () => {
+    const asked = { ...task('t1', 'canceled'), history: task('t1').history.slice(0, 1) };
+    const { messages } = await loadAnchorWindow(
+      turns(1),
+      { start: 0, end: 1 },
+      agent({ t1: asked }).readTask,
+    );
+    expect(messages.map((m) => [m.role, m.parts.length])).toEqual([
+      ['user', 1],
+      ['assistant', 0],
+    ]);
+    expect(stoppedOf(messages)).toEqual([false, true]);
+  });
+
+  it('stopped in this page while the agent still runs it is shown stopped, not followed', async () => {
+    const tasks = { t1: task('stopped-here', 'working') };
+    rememberStoppedTask('stopped-here');
+    const latest = await new ChatHistory(
+      [{ taskId: 't1', regeneratedTasksId: [] }],
+      agent(tasks).readTask,
+    ).loadLatest();
+    expect(latest?.resumeA2aTaskId).toBeUndefined();
+    expect(stoppedOf(latest?.messages ?? [])).toEqual([false, true]);
   });
 });

@@ -3,6 +3,7 @@ import type { UIMessage } from 'ai';
 import { fetchAgentTask, taskToChatMessages, type AccessTokenProvider } from '../a2a';
 import { anchorTaskCandidates, type MessageAnchor } from './anchors';
 import { isRecord } from './records';
+import { wasStoppedHere, withStoppedAnswer } from './stopped';
 
 export const HISTORY_WINDOW_TURNS = 12;
 
@@ -23,6 +24,13 @@ export function historyWindow(end: number): AnchorWindow {
 /** Placeholder bubbles while the first window loads: two per turn of the window. */
 export function placeholderBubbleCount(anchorCount: number): number {
   return 2 * Math.min(Math.max(0, anchorCount), HISTORY_WINDOW_TURNS);
+}
+
+const RUNNING_STATES = new Set(['submitted', 'working']);
+
+/** A task the user stopped: cancelled, or stopped in this page while the agent still runs it. */
+function isStopped(task: { id: string; state: string }): boolean {
+  return task.state === 'canceled' || (RUNNING_STATES.has(task.state) && wasStoppedHere(task.id));
 }
 
 export interface LoadedWindow {
@@ -56,21 +64,20 @@ export async function loadAnchorWindow(
       } catch {
         continue;
       }
-      messages.push(...taskToChatMessages(task));
       const record = isRecord(task) ? task : {};
       const status = isRecord(record.status) ? record.status : {};
       lastTask = {
         id: typeof record.id === 'string' && record.id !== '' ? record.id : candidate,
         state: typeof status.state === 'string' ? status.state : '',
       };
+      const turn = taskToChatMessages(task);
+      messages.push(...(isStopped(lastTask) ? withStoppedAnswer(turn) : turn));
       break;
     }
   }
   if (signal?.aborted) throw abortError();
   return { messages, lastTask };
 }
-
-const RUNNING_STATES = new Set(['submitted', 'working']);
 
 export interface LatestHistory {
   messages: UIMessage[];
@@ -151,7 +158,8 @@ export class ChatHistory {
       window.end === this.#anchors.length &&
       window.end > window.start &&
       last !== undefined &&
-      RUNNING_STATES.has(last.state)
+      RUNNING_STATES.has(last.state) &&
+      !wasStoppedHere(last.id)
         ? last.id
         : undefined;
     return { messages: loaded.messages, start: window.start, resumeA2aTaskId: resume };

@@ -99,3 +99,12 @@ export {
   type CreatedChat,
   type NewChat,
 } from './data-source';
+export {
+  REMEMBERED_STOPPED_TASKS,
+  rememberStoppedTask,
+  stoppedAnswerOf,
+  wasStoppedHere,
+  withStopNotConfirmed,
+  withStoppedAnswer,
+  type StoppedAnswer,
+} from './stopped';

@@ -21,6 +21,7 @@ import {
   type MessageParts,
 } from './message-content';
 import { ReasoningBlock } from './reasoning-block';
+import { StoppedNote } from './stopped-note';
 
 export const COPIED_NOTE_MS = 1800;
 
@@ -281,6 +282,7 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
         </div>
       )}
       {error !== undefined ? <ErrorBubble text={error} /> : null}
+      {isUser ? null : <StoppedNote message={message} />}
       {writing ? null : (
         <div style={{ position: 'relative', display: 'flex', alignItems: 'center', gap: 2 }}>
           <div
