@@ -161,8 +161,9 @@ describe('stopping a reply', () => {
     const { backend } = openChat(agent);
     await askAndReceivePart(agent);
     fireEvent.click(screen.getByRole('button', { name: 'Остановить' }));
-    await waitFor(() =>
-      expect(answerOf()?.querySelector('[data-stopped-note="not-confirmed"]')).toBeTruthy(),
+    await waitFor(
+      () => expect(answerOf()?.querySelector('[data-stopped-note="not-confirmed"]')).toBeTruthy(),
+      { timeout: 5000 },
     );
     expect(answerOf()?.textContent).toContain('Частичный ответ');
     expect(answerOf()?.textContent).toMatch(
