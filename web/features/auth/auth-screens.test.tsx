@@ -303,20 +303,53 @@ describe('deep-link return', () => {
 
   it('loads the login page with the message when a newly opened link fails', async () => {
     shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
     shell.answer('deep_link.get_current', () => null);
+    const { getAuthClient } = await import('@/lib/auth');
+    const { authorizationUrl } = await (await getAuthClient()).prepareLogin();
+    const state = new URL(authorizationUrl).searchParams.get('state');
     await mountReturn();
     await waitFor(() =>
       expect(shell?.calls.some((c) => c.cmd === 'deep_link.get_current')).toBe(true),
     );
     await act(async () => {
-      shell?.emit('deep-link://new-url', ['orlune://oauth?code=c&state=nobody']);
+      shell?.emit('deep-link://new-url', [
+        `orlune://oauth?error=access_denied&error_description=Denied&state=${state}`,
+      ]);
       await Promise.resolve();
     });
     await waitFor(() =>
-      expect(pageLoads).toEqual([
-        `/login?error=${encodeURIComponent('No matching state found in storage')}`,
-      ]),
+      expect(pageLoads).toEqual([`/login?error=${encodeURIComponent('OAuth error: Denied')}`]),
     );
+  });
+
+  // A result no sign-in waits for must not reload the page under a running answer.
+  it.each([
+    ['a code while no sign-in waits', 'orlune://oauth?code=c&state=s1', false],
+    ['an error while no sign-in waits', 'orlune://oauth?error=access_denied&state=s1', false],
+    ['an error without state while no sign-in waits', 'orlune://oauth?error=access_denied', false],
+    ['a code of another sign-in', 'orlune://oauth?code=c&state=s1', true],
+  ])('ignores %s, and takes the next real one', async (_name, stray, waiting) => {
+    shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
+    shell.answer('deep_link.get_current', () => [stray]);
+    const auth = await import('@/lib/auth');
+    const client = await auth.getAuthClient();
+    if (waiting) {
+      await client.prepareLogin();
+    }
+    const check = vi.spyOn(auth.AuthClient.prototype, 'awaitsReturn');
+    await mountReturn();
+    await waitFor(() => expect(check).toHaveBeenCalledWith(stray));
+    await expect(check.mock.results[0]?.value).resolves.toBe(false);
+    expect(pageLoads).toEqual([]);
+    expect(identity.tokenRequests).toHaveLength(0);
+
+    const { authorizationUrl } = await client.prepareLogin();
+    const state = new URL(authorizationUrl).searchParams.get('state');
+    act(() => shell?.emit('deep-link://new-url', [`orlune://oauth?code=c1&state=${state}`]));
+    await waitFor(() => expect(pageLoads).toEqual(['/']));
+    expect(identity.tokenRequests).toHaveLength(1);
   });
 });
 
