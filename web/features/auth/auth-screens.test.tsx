@@ -190,6 +190,49 @@ describe('login page', () => {
       identity.tokenRequests.filter((r) => r.form.get('grant_type') === 'authorization_code'),
     ).toHaveLength(1);
   });
+
+  it('offers a cancel while waiting that stops the listener and makes the button ready', async () => {
+    shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
+    let portFree: (stopped: boolean) => void = () => {};
+    const stopping = new Promise<boolean>((resolve) => (portFree = resolve));
+    shell.answer('oauth_cancel_loopback', () => stopping);
+    const opened = () =>
+      shell?.calls.filter((c) => c.cmd === 'opener.open_url').map((c) => String(c.args.url)) ?? [];
+    await loginPage();
+    expect(screen.queryByRole('button', { name: 'Отменить вход' })).toBeNull();
+    fireEvent.click(await screen.findByRole('button', { name: 'Вход по Velcor ID' }));
+    const state = await pendingState(opened);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Отменить вход' }));
+    const cancels = () => shell?.calls.filter((c) => c.cmd === 'oauth_cancel_loopback') ?? [];
+    await waitFor(() =>
+      expect(cancels()).toEqual([
+        { cmd: 'oauth_cancel_loopback', args: { redirectUri: REDIRECT } },
+      ]),
+    );
+    // Busy until the shell says the port is free again.
+    expect(screen.getByRole('button', { name: 'Вход по Velcor ID' })).toHaveProperty(
+      'disabled',
+      true,
+    );
+    await act(async () => portFree(true));
+    await waitFor(() =>
+      expect(screen.getByRole('button', { name: 'Вход по Velcor ID' })).toHaveProperty(
+        'disabled',
+        false,
+      ),
+    );
+    expect(screen.queryByRole('button', { name: 'Отменить вход' })).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    // What the old listener might still report changes nothing; a new press starts afresh.
+    act(() => shell?.emit('oauth-loopback-callback', `${REDIRECT}?code=c1&state=${state}`));
+    fireEvent.click(screen.getByRole('button', { name: 'Вход по Velcor ID' }));
+    await waitFor(() => expect(opened()).toHaveLength(2));
+    expect(identity.tokenRequests).toHaveLength(0);
+    expect(shell.calls.filter((c) => c.cmd === 'oauth_begin_loopback')).toHaveLength(2);
+  });
 });
 
 describe('auth gate', () => {
