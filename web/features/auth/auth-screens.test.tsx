@@ -351,10 +351,15 @@ describe('deep-link return', () => {
     const { getAuthClient } = await import('@/lib/auth');
     const { authorizationUrl } = await (await getAuthClient()).prepareLogin();
     const state = new URL(authorizationUrl).searchParams.get('state');
+    let subscribed = false;
+    const listen = shell.bridge.listen.bind(shell.bridge);
+    shell.bridge.listen = async (event, handler) => {
+      const stop = await listen(event, handler);
+      subscribed ||= event === 'deep-link://new-url';
+      return stop;
+    };
     await mountReturn();
-    await waitFor(() =>
-      expect(shell?.calls.some((c) => c.cmd === 'deep_link.get_current')).toBe(true),
-    );
+    await waitFor(() => expect(subscribed).toBe(true));
     await act(async () => {
       shell?.emit('deep-link://new-url', [
         `orlune://oauth?error=access_denied&error_description=Denied&state=${state}`,
