@@ -5,9 +5,11 @@ namespace orlune::config {
 namespace {
 
 // The native bridge talks over WebKit script messages, which need no network origin,
-// so the policy names no transport sources of its own.
+// so the policy names no transport sources of its own. Scripts may compile WebAssembly (the
+// drawing engine) but never evaluate strings: nothing in the page needs eval or new Function,
+// and a script that got in could otherwise build code from whatever it fetched.
 constexpr std::string_view kPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline' 'unsafe-eval' blob:; "
+    "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval' blob:; "
     "style-src 'self' 'unsafe-inline'; connect-src 'self' https: wss:; "
     "img-src 'self' data: blob: https:; media-src 'self' data: blob: https:; "
     "font-src 'self' data:; worker-src 'self' blob:; object-src 'none'; frame-src 'self' https:; "

@@ -100,6 +100,36 @@ describe('page start-up in the shell', () => {
         ok: true,
         value: { script: [200, true], module: [200, '0 97 115 109'] },
       });
+
+      // The engine compiles and draws under the page's policy, which lets scripts compile
+      // WebAssembly but evaluate no strings.
+      const drawn = await session.executeAsync(`
+        const script = document.createElement('script');
+        script.src = '/canvaskit-wasm/bin/full/canvaskit.js';
+        await new Promise((resolve, reject) => {
+          script.onload = resolve;
+          script.onerror = () => reject(new Error('canvaskit.js did not load'));
+          document.head.append(script);
+        });
+        const kit = await window.CanvasKitInit({ locateFile: (file) => '/canvaskit-wasm/bin/full/' + file });
+        const surface = kit.MakeSurface(4, 4);
+        const canvas = surface.getCanvas();
+        canvas.clear(kit.Color(38, 208, 124, 1));
+        const pixel = canvas.readPixels(0, 0, {
+          width: 1, height: 1, colorType: kit.ColorType.RGBA_8888, alphaType: kit.AlphaType.Unpremul,
+          colorSpace: kit.ColorSpace.SRGB,
+        });
+        surface.delete();
+        const outcome = (run) => { try { run(); return 'ran'; } catch (error) { return error.name; } };
+        return {
+          pixel: Array.from(pixel),
+          eval: outcome(() => window.eval('1 + 1')),
+          newFunction: outcome(() => new Function('return 1')),
+        };`);
+      assert.deepEqual(drawn, {
+        ok: true,
+        value: { pixel: [38, 208, 124, 255], eval: 'EvalError', newFunction: 'EvalError' },
+      });
     });
   });
 

@@ -107,10 +107,19 @@ void hand_over_from_splash(facilities::WindowRegistry &windows) {
 
 namespace {
 
-// Reading runs on a worker thread so a large file never holds up window updates.
-void read_file_in_background(std::string path, facilities::Responder reply) {
+// Reading runs on a worker thread so a large file never holds up window updates. What is read
+// is the real path that was picked, so a link changed since cannot lead elsewhere.
+void read_file_in_background(std::shared_ptr<const facilities::PickedFiles> picked,
+                             std::string path, facilities::Responder reply) {
   run_on_worker(
-      nullptr, [path = std::move(path)] { return read_file_base64(path); },
+      nullptr,
+      [picked = std::move(picked), path = std::move(path)]() -> Result<std::string> {
+        auto real = picked->allowed(path);
+        if (!real) {
+          return Error{real.error()};
+        }
+        return read_file_base64(real.value());
+      },
       [reply = std::move(reply)](Result<std::string> read) mutable {
         read ? reply.resolve(read.value()) : reply.reject(read.error());
       });
@@ -119,7 +128,8 @@ void read_file_in_background(std::string path, facilities::Responder reply) {
 } // namespace
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
-                               LoopbackStarter begin_loopback) {
+                               LoopbackCommands loopback,
+                               std::shared_ptr<const facilities::PickedFiles> picked) {
   using facilities::ArgType;
   using facilities::Presence;
   router.add("app_ready", {},
@@ -128,13 +138,14 @@ void register_desktop_commands(bridge::CommandRouter &router, facilities::Window
                reply.resolve(nullptr);
              });
   router.add("read_file_base64", {{"path", ArgType::String, Presence::Required}},
-             [](const facilities::Invocation &call, facilities::Responder reply) {
+             [picked = std::move(picked)](const facilities::Invocation &call,
+                                          facilities::Responder reply) {
                auto path = facilities::string_arg(call.args, "path");
                if (!path) {
                  reply.reject(facilities::missing_arg(call.command, "path"));
                  return;
                }
-               read_file_in_background(std::move(*path), std::move(reply));
+               read_file_in_background(picked, std::move(*path), std::move(reply));
              });
   // Whatever is passed is ignored.
   router.add("haptic_feedback", {},
@@ -151,7 +162,9 @@ void register_desktop_commands(bridge::CommandRouter &router, facilities::Window
                reply.resolve(greeting(*name));
              });
   router.add("oauth_begin_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
-             std::move(begin_loopback));
+             std::move(loopback.begin));
+  router.add("oauth_cancel_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
+             std::move(loopback.cancel));
 }
 
 } // namespace orlune::app

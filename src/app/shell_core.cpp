@@ -12,7 +12,8 @@
 #include "facilities/unsupported_operations.h"
 #include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
-#include "oauth_loopback/loopback_listener.h"
+#include "oauth_loopback/loopback_listeners.h"
+#include "util/worker_job.h"
 #include "window_factory.h"
 
 namespace orlune::app {
@@ -65,7 +66,12 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
                 ? std::string()
                 : std::string(context_->config->sandbox_state_dir) + "/ca.crt"),
       serving_{context_->config->content_security_policy, config::kAssetOrigin},
-      web_context_(make_web_context(*context_->config)) {
+      web_context_(make_web_context(*context_->config)),
+      loopback_(std::make_shared<oauth_loopback::LoopbackListeners>()),
+      picked_files_(std::make_shared<facilities::PickedFiles>(
+          app_directory(g_get_user_data_dir(), context_->config->identifier))) {
+  // An unreadable list leaves only this run's picks readable.
+  (void)picked_files_->load();
   assets::register_asset_scheme(web_context_.get(), config::kAssetScheme, *context_->assets,
                                 serving_);
   register_commands();
@@ -77,24 +83,51 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
 ShellCore::~ShellCore() = default;
 
 void ShellCore::register_commands() {
-  register_desktop_commands(
-      router_, windows_, [this](const facilities::Invocation &call, facilities::Responder reply) {
-        auto redirect_uri = facilities::string_arg(call.args, "redirectUri");
-        if (!redirect_uri) {
-          reply.reject(facilities::missing_arg(call.command, "redirectUri"));
-          return;
-        }
-        auto started = oauth_loopback::begin_loopback(
-            *redirect_uri,
-            [emitter = &emitter_](std::string_view event, const std::string &message) {
-              emitter->emit_from_any_thread(std::string(event), message);
-            });
-        started ? reply.resolve(nullptr) : reply.reject(started.error());
-      });
+  auto redirect_uri_of = [](const facilities::Invocation &call,
+                            facilities::Responder &reply) -> std::optional<std::string> {
+    auto redirect_uri = facilities::string_arg(call.args, "redirectUri");
+    if (!redirect_uri) {
+      reply.reject(facilities::missing_arg(call.command, "redirectUri"));
+    }
+    return redirect_uri;
+  };
+  LoopbackCommands loopback{
+      .begin =
+          [this, redirect_uri_of](const facilities::Invocation &call, facilities::Responder reply) {
+            auto redirect_uri = redirect_uri_of(call, reply);
+            if (!redirect_uri) {
+              return;
+            }
+            auto started =
+                loopback_->begin(*redirect_uri, [emitter = &emitter_](std::string_view event,
+                                                                      const std::string &message) {
+                  emitter->emit_from_any_thread(std::string(event), message);
+                });
+            started ? reply.resolve(nullptr) : reply.reject(started.error());
+          },
+      // Waiting for the listener's socket to close happens off the main loop.
+      .cancel =
+          [listeners = loopback_, redirect_uri_of](const facilities::Invocation &call,
+                                                   facilities::Responder reply) {
+            auto redirect_uri = redirect_uri_of(call, reply);
+            if (!redirect_uri) {
+              return;
+            }
+            run_on_worker(
+                nullptr,
+                [listeners, redirect_uri = std::move(*redirect_uri)] {
+                  return listeners->cancel(redirect_uri);
+                },
+                [reply = std::move(reply)](Result<bool> stopped) mutable {
+                  stopped ? reply.resolve(stopped.value()) : reply.reject(stopped.error());
+                });
+          },
+  };
+  register_desktop_commands(router_, windows_, std::move(loopback), picked_files_);
   // Facilities in their registration order, then the core ones.
   store_.register_commands(router_);
   http_.register_commands(router_);
-  facilities::register_dialog_facility(router_, windows_);
+  facilities::register_dialog_facility(router_, windows_, picked_files_);
   facilities::register_opener_facility(router_);
   deep_links_.register_commands(router_);
   facilities::register_os_facility(router_, os_facts_);

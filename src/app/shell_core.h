@@ -8,9 +8,11 @@
 #include "facilities/deep_link.h"
 #include "facilities/http_facility.h"
 #include "facilities/os_facts.h"
+#include "facilities/picked_files.h"
 #include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
 #include "generated_context.h"
+#include "oauth_loopback/loopback_listeners.h"
 #include "util/gobject_ptr.h"
 
 #include <webkit2/webkit2.h>
@@ -45,6 +47,7 @@ public:
   bridge::EventEmitter &events() { return emitter_; }
   [[nodiscard]] const bridge::CommandRouter &router() const { return router_; }
   WebKitWebContext *web_context() { return web_context_.get(); }
+  facilities::PickedFiles &picked_files() { return *picked_files_; }
 
 private:
   void register_commands();
@@ -63,6 +66,10 @@ private:
   facilities::HttpFacility http_;
   assets::ServingPolicy serving_;
   GObjectPtr<WebKitWebContext> web_context_;
+  // Shared with the worker that waits for a cancelled listener to close.
+  std::shared_ptr<oauth_loopback::LoopbackListeners> loopback_;
+  // The files the page may read; shared with the dialogs and the reading worker.
+  std::shared_ptr<facilities::PickedFiles> picked_files_;
 };
 
 } // namespace orlune::app

@@ -5,6 +5,8 @@
 #include "util/gobject_ptr.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orlune::facilities {
 
@@ -99,29 +101,43 @@ void add_filters(GtkFileChooser *chooser, const Json &args) {
 struct ChooserReply {
   Responder reply;
   bool multiple;
+  // Where the chosen files are remembered as readable; null for a save or folder dialog.
+  std::shared_ptr<PickedFiles> picked;
 };
+
+std::vector<std::string> chosen_files(GtkFileChooser *chooser) {
+  std::vector<std::string> paths;
+  GSList *files = gtk_file_chooser_get_filenames(chooser);
+  for (GSList *item = files; item != nullptr; item = item->next) {
+    paths.emplace_back(static_cast<const char *>(item->data));
+  }
+  g_slist_free_full(files, g_free);
+  return paths;
+}
 
 void on_chooser_response(GtkDialog *dialog, gint response, gpointer data) {
   auto pending = from_closure<ChooserReply>(data);
   auto *chooser = GTK_FILE_CHOOSER(dialog);
   if (response != GTK_RESPONSE_ACCEPT) {
     pending->reply.resolve(nullptr); // closed without a choice
-  } else if (pending->multiple) {
-    Json paths = Json::array();
-    GSList *files = gtk_file_chooser_get_filenames(chooser);
-    for (GSList *item = files; item != nullptr; item = item->next) {
-      paths.push_back(static_cast<const char *>(item->data));
-    }
-    g_slist_free_full(files, g_free);
-    pending->reply.resolve(paths);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    return;
+  }
+  std::vector<std::string> paths = chosen_files(chooser);
+  if (pending->picked) {
+    // Remembered before the page hears of them; a failed save keeps them for this run only.
+    (void)pending->picked->remember(paths);
+  }
+  if (pending->multiple) {
+    pending->reply.resolve(Json(paths));
   } else {
-    GCharPtr path(gtk_file_chooser_get_filename(chooser));
-    pending->reply.resolve(path ? Json(path.get()) : Json(nullptr));
+    pending->reply.resolve(paths.empty() ? Json(nullptr) : Json(paths.front()));
   }
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
-void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder reply, bool save) {
+void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder reply, bool save,
+                      std::shared_ptr<PickedFiles> picked) {
   bool directory = call.args.value("directory", false);
   bool multiple = !save && call.args.value("multiple", false);
   GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
@@ -150,14 +166,17 @@ void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder
     }
   }
   add_filters(chooser, call.args);
-  gpointer pending = into_closure<ChooserReply>(std::move(reply), multiple);
+  gpointer pending = into_closure<ChooserReply>(std::move(reply), multiple,
+                                                save || directory ? std::shared_ptr<PickedFiles>()
+                                                                  : std::move(picked));
   g_signal_connect(dialog, "response", G_CALLBACK(on_chooser_response), pending);
   gtk_widget_show(dialog);
 }
 
 } // namespace
 
-void register_dialog_facility(CommandTable &commands, WindowRegistry &windows) {
+void register_dialog_facility(CommandTable &commands, WindowRegistry &windows,
+                              std::shared_ptr<PickedFiles> picked) {
   const ArgRules kMessageBoxArgs{{"message", ArgType::String, Presence::Required},
                                  {"title", ArgType::String},
                                  {"kind", ArgType::String},
@@ -182,12 +201,12 @@ void register_dialog_facility(CommandTable &commands, WindowRegistry &windows) {
   commands.add("dialog.ask", kMessageBoxArgs, question("Yes", "No"));
   commands.add("dialog.confirm", kMessageBoxArgs, question("Ok", "Cancel"));
   commands.add("dialog.open", kFileChooserArgs,
-               [&windows](const Invocation &call, Responder reply) {
-                 run_file_chooser(windows, call, std::move(reply), false);
+               [&windows, picked = std::move(picked)](const Invocation &call, Responder reply) {
+                 run_file_chooser(windows, call, std::move(reply), false, picked);
                });
   commands.add("dialog.save", kFileChooserArgs,
                [&windows](const Invocation &call, Responder reply) {
-                 run_file_chooser(windows, call, std::move(reply), true);
+                 run_file_chooser(windows, call, std::move(reply), true, nullptr);
                });
 }
 

@@ -2,10 +2,15 @@
 #pragma once
 
 #include "command.h"
+#include "picked_files.h"
 #include "window_registry.h"
+
+#include <memory>
 
 namespace orlune::facilities {
 
-void register_dialog_facility(CommandTable &commands, WindowRegistry &windows);
+// The files chosen in an open dialog are remembered in `picked`, so the page may read them.
+void register_dialog_facility(CommandTable &commands, WindowRegistry &windows,
+                              std::shared_ptr<PickedFiles> picked);
 
 } // namespace orlune::facilities

@@ -225,6 +225,9 @@ Result<std::string> resolve_store_path(const std::string &name, const std::strin
   if (!named) {
     return Error{"an empty name"};
   }
+  if (path == app_data_dir + "/" + std::string(kPickedFilesName)) {
+    return Error{"a file the shell keeps for itself"};
+  }
   return path;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orlune::facilities {
 
@@ -56,9 +57,13 @@ private:
   guint timer_ = 0;
 };
 
+// The list of files the user picked (picked_files.h), kept in the app data folder; pages cannot
+// open it as a store, or a script in the page could add any file to it.
+inline constexpr std::string_view kPickedFilesName = "picked-files.json";
+
 // "name" -> "<app data dir>/name". A store path is a name inside the app data folder
-// (subfolders allowed): an empty name, an absolute path, a ".." segment or a NUL character is
-// refused, and the error says which ("an absolute path", ...).
+// (subfolders allowed): an empty name, an absolute path, a ".." segment, a NUL character or the
+// shell's own list of picked files is refused, and the error says which ("an absolute path", ...).
 Result<std::string> resolve_store_path(const std::string &name, const std::string &app_data_dir);
 
 } // namespace orlune::facilities

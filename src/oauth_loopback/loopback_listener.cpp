@@ -218,14 +218,20 @@ Result<UniqueFd> bind_loopback(int port) {
 }
 
 void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent &emit,
-                  const ListenerLimits &limits) {
+                  const ListenerLimits &limits, ListenerStop *stop_request) {
   const auto deadline = Clock::now() + limits.deadline;
   const size_t max_connections = std::max<size_t>(limits.max_connections, 1);
   std::deque<Connection> connections; // oldest first
+  auto close_socket = [&] {
+    socket.reset();
+    if (stop_request != nullptr) {
+      stop_request->mark_closed();
+    }
+  };
   // Every way out closes the listening socket before the pages hear of the end, so a new
   // sign-in may bind the port at once.
   auto stop = [&](std::string_view event, const std::string &message) {
-    socket.reset();
+    close_socket();
     connections.clear();
     emit(event, message);
   };
@@ -253,11 +259,17 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
       polled.push_back({connection.fd(), connection.wanted_events(), 0});
       wake = std::min(wake, connection.deadline());
     }
+    // The stop request is polled last, so the connections keep their places after the socket.
+    polled.push_back({stop_request != nullptr ? stop_request->fd() : -1, POLLIN, 0});
     if (::poll(polled.data(), polled.size(), milliseconds_until(wake, now)) < 0) {
       if (errno == EINTR) {
         continue;
       }
       stop(kErrorEvent, "OAuth loopback: ошибка сокета");
+      return;
+    }
+    if (polled.back().revents != 0) {
+      stop(kErrorEvent, std::string(kCancelledMessage));
       return;
     }
 
@@ -267,7 +279,7 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
       }
       if (connections[i].accepted()) {
         Connection accepted = std::move(connections[i]);
-        socket.reset(); // closed before the pages hear of it, so the port is free again
+        close_socket(); // closed before the pages hear of it, so the port is free again
         emit(kCallbackEvent, target.origin + accepted.target());
         finish_accepted(accepted);
         return;
@@ -284,7 +296,7 @@ void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent
 }
 
 Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
-                            const ListenerLimits &limits) {
+                            const ListenerLimits &limits, std::shared_ptr<ListenerStop> stop) {
   auto target = check_redirect_uri(redirect_uri);
   if (!target) {
     return Error{target.error()};
@@ -295,8 +307,8 @@ Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
   }
   try {
     std::thread([socket = std::move(socket).value(), target = std::move(target).value(),
-                 emit = std::move(emit), limits]() mutable {
-      run_listener(std::move(socket), target, emit, limits);
+                 emit = std::move(emit), limits, stop = std::move(stop)]() mutable {
+      run_listener(std::move(socket), target, emit, limits, stop.get());
     }).detach();
   } catch (const std::system_error &) {
     // The socket was moved into the thread's closure, which is destroyed with the failure.

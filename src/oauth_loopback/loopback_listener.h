@@ -1,6 +1,7 @@
 // The one-shot loopback listener that catches the browser's redirect at the end of sign-in.
 #pragma once
 
+#include "listener_stop.h"
 #include "redirect_uri.h"
 #include "util/result.h"
 #include "util/unique_fd.h"
@@ -8,12 +9,15 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orlune::oauth_loopback {
 
 inline constexpr std::string_view kCallbackEvent = "oauth-loopback-callback";
 inline constexpr std::string_view kErrorEvent = "oauth-loopback-error";
+// The error event's message when the sign-in page stopped the wait.
+inline constexpr std::string_view kCancelledMessage = "Вход отменён";
 
 struct ListenerLimits {
   // How long the listener waits for the redirect, whatever its connections are doing.
@@ -32,12 +36,15 @@ using EmitEvent = std::function<void(std::string_view event, const std::string &
 Result<UniqueFd> bind_loopback(int port);
 
 // Serves every open connection at once until one carries the sign-in result, the deadline
-// passes or the socket fails; emits exactly one event, after the listening socket is closed.
+// passes, the socket fails or `stop` (when given) is requested; emits exactly one event, after
+// the listening socket is closed and `stop` was told so.
 void run_listener(UniqueFd socket, const LoopbackTarget &target, const EmitEvent &emit,
-                  const ListenerLimits &limits = {});
+                  const ListenerLimits &limits = {}, ListenerStop *stop = nullptr);
 
-// The command: checks the redirect URI, binds, and starts the listener on a detached thread.
+// The command: checks the redirect URI, binds, and starts the listener on a detached thread,
+// which keeps `stop` (may be null) for as long as it runs.
 Result<void> begin_loopback(const std::string &redirect_uri, EmitEvent emit,
-                            const ListenerLimits &limits = {});
+                            const ListenerLimits &limits = {},
+                            std::shared_ptr<ListenerStop> stop = nullptr);
 
 } // namespace orlune::oauth_loopback

@@ -130,6 +130,18 @@ TEST_F(DialogTest, OpenPicksSeveralFilesOrNothing) {
   ASSERT_EQ(picked["ok"], true);
   EXPECT_EQ(picked["v"].size(), 2U);
 
+  // What was picked can be read by the page; the file beside it, never picked, cannot.
+  std::ofstream(dir + "/c.txt") << "c";
+  auto read = [&](const std::string &path) {
+    start("read_file_base64", {{"path", path}});
+    return finish();
+  };
+  EXPECT_EQ(read(dir + "/b.txt"), (json{{"ok", true}, {"v", "Yg=="}}));
+  EXPECT_EQ(read(dir + "/c.txt"),
+            (json{{"ok", false},
+                  {"v", "read_file_base64 refused " + dir +
+                            "/c.txt: only a file picked in a file dialog can be read"}}));
+
   start("dialog.open", {{"multiple", true}});
   chooser = wait_for_dialog([](GtkWidget *w) { return GTK_IS_FILE_CHOOSER_DIALOG(w); });
   ASSERT_NE(chooser, nullptr);

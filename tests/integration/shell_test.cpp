@@ -177,10 +177,21 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
     return page("return await window.__ORLUNE__.invoke('read_file_base64', {path: " +
                 json(path).dump() + "});");
   };
+  // Only what the user picked in a file dialog can be read; anything else is refused by name.
+  std::string unpicked = dir + "/orlune-not-picked";
+  std::ofstream(unpicked) << "secret";
+  EXPECT_EQ(call(unpicked), (json{{"ok", false},
+                                  {"value", "read_file_base64 refused " + unpicked +
+                                                ": only a file picked in a file dialog can be "
+                                                "read"}}));
+  std::string gone = dir + "/orlune-picked-then-gone";
+  std::ofstream(gone).close();
+  ASSERT_TRUE(core_->picked_files().remember({empty, dir, gone}));
+  g_remove(gone.c_str());
   EXPECT_EQ(call(empty), (json{{"ok", true}, {"value", ""}}));
   EXPECT_EQ(call(dir), (json{{"ok", false}, {"value", "Is a directory"}}));
-  EXPECT_EQ(call(dir + "/orlune-no-such-file"),
-            (json{{"ok", false}, {"value", "No such file or directory"}}));
+  EXPECT_EQ(call(gone), (json{{"ok", false}, {"value", "No such file or directory"}}));
+  g_remove(unpicked.c_str());
 
   // What is not a plain file is refused without reading: an endless device, a FIFO that no
   // one writes to (opening it would wait for a writer), a file past the size limit.
@@ -189,6 +200,7 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string big = dir + "/orlune-too-big";
   ASSERT_EQ(truncate_to(big, orlune::app::kMaxReadFileBytes + 1), 0);
+  ASSERT_TRUE(core_->picked_files().remember({"/dev/zero", fifo, big}));
   const std::pair<std::string, std::string> refused[] = {
       {"/dev/zero", "Not a regular file: a character device"},
       {fifo, "Not a regular file: a FIFO"},
@@ -201,6 +213,7 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
   g_remove(big.c_str());
   std::string small = dir + "/orlune-small-file";
   std::ofstream(small) << "hello";
+  ASSERT_TRUE(core_->picked_files().remember({small}));
   EXPECT_EQ(call(small), (json{{"ok", true}, {"value", "aGVsbG8="}}));
   EXPECT_EQ(page("return await window.__ORLUNE__.invoke('haptic_feedback', {ignored: 1});"),
             (json{{"ok", true}, {"value", nullptr}}));

@@ -145,7 +145,7 @@ TEST(AssetServing, HtmlPolicyCarriesHashesAndOnlyHtmlGetsOne) {
   // empty one do not count).
   ASSERT_EQ(table.script_hashes().size(), 2U);
   ASSERT_EQ(table.page_hashes("/chat.html").size(), 2U);
-  std::vector<std::string> expected = {"'self'", "'unsafe-inline'", "'unsafe-eval'", "blob:"};
+  std::vector<std::string> expected = {"'self'", "'unsafe-inline'", "'wasm-unsafe-eval'", "blob:"};
   for (auto hash : table.script_hashes()) {
     expected.emplace_back(hash);
   }

@@ -1,6 +1,6 @@
 // Launching a catalogue agent: the variables the agent and its MCP servers need, plain values or
 // secrets of the project, validated, then one create request and the new agent's page.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { Button, FilledGlyph, Menu, Spinner, Text } from '@/components/ui';
@@ -218,18 +218,33 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
     });
   };
 
+  // One create per press of a ready dialog: the project is read before the request starts, so
+  // the request's own busy state comes too late to stop a second quick press.
+  const submitting = useRef(false);
+  const [busy, setBusy] = useState(false);
   const submit = async () => {
+    if (submitting.current) return;
+    submitting.current = true;
+    setBusy(true);
     setFailure(undefined);
+    let created = false;
     try {
       const { lastProjectId } = await getProjectContext();
       const found = validateForm(form);
       setErrors(found);
       if (Object.keys(found).length > 0) return;
       const agentId = await create.mutateAsync(buildCreateBody(form, lastProjectId));
+      created = true;
       void navigate(`/chat?agentId=${agentId}`);
       onClose();
     } catch (error: unknown) {
       setFailure(errorText(error));
+    } finally {
+      // After a success the dialog closes; it stays busy until then.
+      if (!created) {
+        submitting.current = false;
+        setBusy(false);
+      }
     }
   };
 
@@ -255,7 +270,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
             title={t('agentCreationModal.submit')}
             variant="primary"
             size="m"
-            loading={create.isPending}
+            loading={busy}
             onPress={() => void submit()}
           />
         </>

@@ -190,6 +190,49 @@ describe('login page', () => {
       identity.tokenRequests.filter((r) => r.form.get('grant_type') === 'authorization_code'),
     ).toHaveLength(1);
   });
+
+  it('offers a cancel while waiting that stops the listener and makes the button ready', async () => {
+    shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
+    let portFree: (stopped: boolean) => void = () => {};
+    const stopping = new Promise<boolean>((resolve) => (portFree = resolve));
+    shell.answer('oauth_cancel_loopback', () => stopping);
+    const opened = () =>
+      shell?.calls.filter((c) => c.cmd === 'opener.open_url').map((c) => String(c.args.url)) ?? [];
+    await loginPage();
+    expect(screen.queryByRole('button', { name: 'Отменить вход' })).toBeNull();
+    fireEvent.click(await screen.findByRole('button', { name: 'Вход по Velcor ID' }));
+    const state = await pendingState(opened);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Отменить вход' }));
+    const cancels = () => shell?.calls.filter((c) => c.cmd === 'oauth_cancel_loopback') ?? [];
+    await waitFor(() =>
+      expect(cancels()).toEqual([
+        { cmd: 'oauth_cancel_loopback', args: { redirectUri: REDIRECT } },
+      ]),
+    );
+    // Busy until the shell says the port is free again.
+    expect(screen.getByRole('button', { name: 'Вход по Velcor ID' })).toHaveProperty(
+      'disabled',
+      true,
+    );
+    await act(async () => portFree(true));
+    await waitFor(() =>
+      expect(screen.getByRole('button', { name: 'Вход по Velcor ID' })).toHaveProperty(
+        'disabled',
+        false,
+      ),
+    );
+    expect(screen.queryByRole('button', { name: 'Отменить вход' })).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    // What the old listener might still report changes nothing; a new press starts afresh.
+    act(() => shell?.emit('oauth-loopback-callback', `${REDIRECT}?code=c1&state=${state}`));
+    fireEvent.click(screen.getByRole('button', { name: 'Вход по Velcor ID' }));
+    await waitFor(() => expect(opened()).toHaveLength(2));
+    expect(identity.tokenRequests).toHaveLength(0);
+    expect(shell.calls.filter((c) => c.cmd === 'oauth_begin_loopback')).toHaveLength(2);
+  });
 });
 
 describe('auth gate', () => {
@@ -303,20 +346,58 @@ describe('deep-link return', () => {
 
   it('loads the login page with the message when a newly opened link fails', async () => {
     shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
     shell.answer('deep_link.get_current', () => null);
+    const { getAuthClient } = await import('@/lib/auth');
+    const { authorizationUrl } = await (await getAuthClient()).prepareLogin();
+    const state = new URL(authorizationUrl).searchParams.get('state');
+    let subscribed = false;
+    const listen = shell.bridge.listen.bind(shell.bridge);
+    shell.bridge.listen = async (event, handler) => {
+      const stop = await listen(event, handler);
+      subscribed ||= event === 'deep-link://new-url';
+      return stop;
+    };
     await mountReturn();
-    await waitFor(() =>
-      expect(shell?.calls.some((c) => c.cmd === 'deep_link.get_current')).toBe(true),
-    );
+    await waitFor(() => expect(subscribed).toBe(true));
     await act(async () => {
-      shell?.emit('deep-link://new-url', ['orlune://oauth?code=c&state=nobody']);
+      shell?.emit('deep-link://new-url', [
+        `orlune://oauth?error=access_denied&error_description=Denied&state=${state}`,
+      ]);
       await Promise.resolve();
     });
     await waitFor(() =>
-      expect(pageLoads).toEqual([
-        `/login?error=${encodeURIComponent('No matching state found in storage')}`,
-      ]),
+      expect(pageLoads).toEqual([`/login?error=${encodeURIComponent('OAuth error: Denied')}`]),
     );
+  });
+
+  // A result no sign-in waits for must not reload the page under a running answer.
+  it.each([
+    ['a code while no sign-in waits', 'orlune://oauth?code=c&state=s1', false],
+    ['an error while no sign-in waits', 'orlune://oauth?error=access_denied&state=s1', false],
+    ['an error without state while no sign-in waits', 'orlune://oauth?error=access_denied', false],
+    ['a code of another sign-in', 'orlune://oauth?code=c&state=s1', true],
+  ])('ignores %s, and takes the next real one', async (_name, stray, waiting) => {
+    shell = installFakeShell();
+    shell.answer('opener.open_url', () => null);
+    shell.answer('deep_link.get_current', () => [stray]);
+    const auth = await import('@/lib/auth');
+    const client = await auth.getAuthClient();
+    if (waiting) {
+      await client.prepareLogin();
+    }
+    const check = vi.spyOn(auth.AuthClient.prototype, 'awaitsReturn');
+    await mountReturn();
+    await waitFor(() => expect(check).toHaveBeenCalledWith(stray));
+    await expect(check.mock.results[0]?.value).resolves.toBe(false);
+    expect(pageLoads).toEqual([]);
+    expect(identity.tokenRequests).toHaveLength(0);
+
+    const { authorizationUrl } = await client.prepareLogin();
+    const state = new URL(authorizationUrl).searchParams.get('state');
+    act(() => shell?.emit('deep-link://new-url', [`orlune://oauth?code=c1&state=${state}`]));
+    await waitFor(() => expect(pageLoads).toEqual(['/']));
+    expect(identity.tokenRequests).toHaveLength(1);
   });
 });
 

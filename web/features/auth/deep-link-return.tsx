@@ -35,7 +35,8 @@ function markHandled(url: string): void {
 /**
  * Finishes a sign-in that comes back as a deep link (inside the shell, when the redirect URI is
  * not a loopback address): the links the application was opened with, then every new one while
- * the main layout is mounted. Renders nothing.
+ * the main layout is mounted. A sign-in result is taken only while a sign-in waits for it;
+ * otherwise it is ignored. Renders nothing.
  */
 export function DeepLinkReturn() {
   const queryClient = useQueryClient();
@@ -53,10 +54,17 @@ export function DeepLinkReturn() {
         return;
       }
       handlingReturn = true;
-      markHandled(url);
       void (async () => {
         try {
-          await (await getAuthClient()).completeLogin(url);
+          const client = await getAuthClient();
+          // A result that no sign-in of this page waits for is a stray or forged link: acting
+          // on it would reload the page under whatever the user is doing.
+          if (!(await client.awaitsReturn(url))) {
+            handlingReturn = false;
+            return;
+          }
+          markHandled(url);
+          await client.completeLogin(url);
         } catch (error) {
           handlingReturn = false;
           loadFullPage(loginErrorPath(failureMessage(error, 'Sign-in failed')));

@@ -126,6 +126,9 @@ export function LoginScreen() {
           loading={signIn.isPending}
           onPress={() => signIn.mutate()}
         />
+        {signIn.isPending ? (
+          <Button variant="neutral" size="m" title={t('login.cancel')} onPress={signIn.cancel} />
+        ) : null}
         {error ? <ErrorPill message={error} /> : null}
       </div>
     </main>

@@ -2,6 +2,7 @@
 // loopback listener or a deep link, outside it through a browser tab and the return page.
 import {
   AuthClient,
+  abortError,
   compiledAuthConfig,
   effectiveRedirectUri,
   isLoopbackRedirectUri,
@@ -32,6 +33,25 @@ function insideShell(): boolean {
 
 /** At most one loopback sign-in per page. */
 let loopbackRunning = false;
+/** Aborts the running loopback sign-in of this page. */
+let runningAttempt: AbortController | null = null;
+
+/**
+ * Gives up the loopback sign-in that waits for the browser: the shell's listener is stopped and
+ * the attempt fails with an "AbortError" once its port is free again. Nothing when none runs.
+ */
+export function cancelSignIn(): void {
+  runningAttempt?.abort();
+}
+
+/** Stops the shell's listener; a failure leaves it to its own deadline. */
+async function stopListener(redirectUri: string): Promise<void> {
+  try {
+    await invoke('oauth_cancel_loopback', { redirectUri });
+  } catch {
+    // Nothing more can be done from the page.
+  }
+}
 
 /** Opens the address in the system browser; a refusal fails the caller. */
 async function openInSystemBrowser(url: string): Promise<void> {
@@ -48,7 +68,11 @@ function loopbackErrorMessage(payload: unknown): string {
  * service; resolves the redirect URL that reached the listener. Whatever settles first ends the
  * subscriptions and the timer, and later events change nothing.
  */
-function awaitLoopbackRedirect(authorizationUrl: string, redirectUri: string): Promise<string> {
+function awaitLoopbackRedirect(
+  authorizationUrl: string,
+  redirectUri: string,
+  signal: AbortSignal,
+): Promise<string> {
   return new Promise<string>((resolve, reject) => {
     const unsubscribe: (() => void)[] = [];
     let settled = false;
@@ -65,6 +89,16 @@ function awaitLoopbackRedirect(authorizationUrl: string, redirectUri: string): P
       outcome();
     };
     const fail = (message: string) => finish(() => reject(new Error(message)));
+    // A cancel settles at once, so later events change nothing, and fails the attempt once the
+    // listener is gone, so a new attempt finds the port free.
+    const cancel = () =>
+      finish(() => void stopListener(redirectUri).then(() => reject(abortError())));
+    if (signal.aborted) {
+      cancel();
+      return;
+    }
+    signal.addEventListener('abort', cancel, { once: true });
+    unsubscribe.push(() => signal.removeEventListener('abort', cancel));
     const keep = (stop: () => void) => {
       if (settled) {
         stop();
@@ -105,14 +139,20 @@ async function loopbackSignIn(client: AuthClient, redirectUri: string): Promise<
     throw new Error(SIGN_IN_RUNNING_MESSAGE);
   }
   loopbackRunning = true;
+  const attempt = new AbortController();
+  runningAttempt = attempt;
+  const { signal } = attempt;
   try {
-    const { authorizationUrl } = await client.prepareLogin();
-    const returned = await awaitLoopbackRedirect(authorizationUrl, redirectUri);
+    const { authorizationUrl } = await client.prepareLogin({ signal });
+    const returned = await awaitLoopbackRedirect(authorizationUrl, redirectUri, signal);
     // The pending request is still in memory: reading the store again could only lose it.
-    await client.completeLogin(returned, { skipHydrateSignInStateBeforeSignin: true });
+    await client.completeLogin(returned, { skipHydrateSignInStateBeforeSignin: true, signal });
     return { external: true };
   } finally {
     loopbackRunning = false;
+    if (runningAttempt === attempt) {
+      runningAttempt = null;
+    }
   }
 }
 

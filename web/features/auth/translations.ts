@@ -6,6 +6,7 @@ export const authRu = {
     description:
       'Продолжая вход, вы подтверждаете согласие с <termsLink>Условиями использования</termsLink> и <privacyLink>Политикой конфиденциальности</privacyLink>.',
     button: 'Вход по Velcor ID',
+    cancel: 'Отменить вход',
   },
 };
 
@@ -15,5 +16,6 @@ export const authEn = {
     description:
       'By continuing to sign in, you confirm your agreement with <termsLink>Terms of Use</termsLink> and <privacyLink>Privacy Policy</privacyLink>.',
     button: 'Sign in with Velcor ID',
+    cancel: 'Cancel sign-in',
   },
 } satisfies typeof authRu;

@@ -402,6 +402,24 @@ export class AuthClient {
     this.#authorization?.abort();
   }
 
+  /**
+   * Whether a sign-in of this client waits for the returned redirect URL: its `state` names a
+   * pending request, or, for a result without `state`, any request is pending.
+   */
+  async awaitsReturn(url: string): Promise<boolean> {
+    await this.#deps.hydrateSignInState?.();
+    let state: string | null;
+    try {
+      state = new URL(url, this.#deps.redirectUri).searchParams.get('state');
+    } catch {
+      return false;
+    }
+    const storage = this.#deps.signInStateStorage;
+    return state === null
+      ? (await storage.getAllKeys()).length > 0
+      : (await storage.get(state)) !== null;
+  }
+
   /** Exchanges the code of a returned redirect URL (or a path with its query). */
   async completeLogin(url: string, options: CompleteLoginOptions = {}): Promise<TokenRecord> {
     throwIfAborted(options.signal);

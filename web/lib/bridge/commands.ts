@@ -28,6 +28,11 @@ export interface ShellCommandMap {
   read_file_base64: { args: { path: string }; answer: string };
   /** Starts the one-shot loopback listener for this redirect URI; its result arrives as an event. */
   oauth_begin_loopback: { args: { redirectUri: string }; answer: null };
+  /**
+   * Stops the listener waiting on this redirect URI's port; answers once its port is free:
+   * true when one was waiting.
+   */
+  oauth_cancel_loopback: { args: { redirectUri: string }; answer: boolean };
 
   'store.load': { args: { path: string; autoSave: boolean | number }; answer: number };
   'store.get': { args: { rid: number; key: string }; answer: unknown };

@@ -61,6 +61,8 @@ export function installFakeShell(os: OsFacts = { platform: 'linux', osType: 'lin
     ['haptic_feedback', () => null],
     // The listener starts; what reaches it is told later with `emit`.
     ['oauth_begin_loopback', () => null],
+    // Whether a listener was waiting; the fake one never is unless a test says so.
+    ['oauth_cancel_loopback', () => false],
   ]);
 
   const bridge: OrluneBridge = {
