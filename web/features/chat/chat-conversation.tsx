@@ -218,6 +218,8 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
         next = withRequestError(next, isError ? (errorRef.current ?? 'Task failed') : undefined);
       }
       next = stopReply.current?.markFinished(next, isAbort) ?? next;
+      // A cancel outcome may land before the next render: it must change these messages.
+      messagesRef.current = next;
       if (next !== finished) setMessagesRef.current(next);
       setChat((open) => ({ ...open, messages: next }));
       void syncRef.current.onRequestFinished(next);

@@ -61,7 +61,9 @@ export function withStopNotConfirmed(
   reason: string,
 ): UIMessage[] {
   return messages.map((message) =>
-    message.id === messageId ? withOrlune(message, { stopNotConfirmed: reason }) : message,
+    message.id === messageId
+      ? withOrlune(message, { stopped: true, stopNotConfirmed: reason })
+      : message,
   );
 }
 
