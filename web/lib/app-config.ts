@@ -15,6 +15,7 @@ export interface AppConfig {
   /** HTTPS origin of the console API (no trailing slash). */
   readonly consoleApiOrigin: string;
   readonly signIn: SignInSettings;
+  /** Origin of the media host (no trailing slash); pictures live under its own paths. */
   readonly mediaHost: string;
   readonly documentationHost: string;
   readonly fileHost: string;
@@ -32,7 +33,7 @@ const SANDBOX_ORIGIN = 'https://127.0.0.1:8443';
 const sandboxProfile: AppConfig = {
   consoleApiOrigin: SANDBOX_ORIGIN,
   signIn: { authority: `${SANDBOX_ORIGIN}/auth/system/openid`, ...SIGN_IN_CLIENT },
-  mediaHost: `${SANDBOX_ORIGIN}/orlune-media`,
+  mediaHost: SANDBOX_ORIGIN,
   documentationHost: SANDBOX_ORIGIN,
   fileHost: SANDBOX_ORIGIN,
 };
