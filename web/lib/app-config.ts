@@ -3,6 +3,8 @@
 // (VITE_ORLUNE_PROFILE=release for the production hosts); the development default points at the
 // local sandbox platform. Nothing here can be changed at run time.
 
+import { RELEASE_CONSOLE_API_ORIGIN, SANDBOX_CONSOLE_API_ORIGIN } from './console-origins';
+
 export interface SignInSettings {
   /** The identity service's issuer URL. */
   readonly authority: string;
@@ -27,7 +29,7 @@ const SIGN_IN_CLIENT = {
   scope: 'openid profile',
 } as const;
 
-const SANDBOX_ORIGIN = 'https://127.0.0.1:8443';
+const SANDBOX_ORIGIN = SANDBOX_CONSOLE_API_ORIGIN;
 
 // Two separate values, so that the build keeps only the chosen profile's addresses.
 const sandboxProfile: AppConfig = {
@@ -39,7 +41,7 @@ const sandboxProfile: AppConfig = {
 };
 
 const releaseProfile: AppConfig = {
-  consoleApiOrigin: 'https://console.velcor.cloud',
+  consoleApiOrigin: RELEASE_CONSOLE_API_ORIGIN,
   signIn: { authority: 'https://id.velcor.cloud/auth/system/openid', ...SIGN_IN_CLIENT },
   mediaHost: 'https://media.velcor.cloud',
   documentationHost: 'https://velcor.cloud',

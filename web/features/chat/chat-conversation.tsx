@@ -5,7 +5,8 @@ import { useChat } from '@ai-sdk/react';
 import type { UIMessage } from 'ai';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isInsideShell, readFileBase64 } from '@/lib/bridge';
-import { createAgentChatTransport } from '@/lib/a2a';
+import { createAgentChatTransport, developmentPublicUrl } from '@/lib/a2a';
+import { appConfig } from '@/lib/app-config';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import {
   defaultChatSettings,
@@ -163,7 +164,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   const transport = useMemo(
     () =>
       createAgentChatTransport({
-        publicUrl: chat.publicUrl,
+        publicUrl: developmentPublicUrl(chat.publicUrl, appConfig.consoleApiOrigin),
         getAccessToken: () => getAccessToken(),
         readAttachmentForA2a,
         initialA2aContextId: chat.id,
