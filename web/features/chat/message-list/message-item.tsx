@@ -83,7 +83,7 @@ function SourcesBubble({ parts }: { parts: MessageParts }) {
           key={`${source.url}-${index}`}
           type="button"
           onClick={() => {
-            openUrl(source.url).catch(() => {});
+            openUrl(source.url, { newWindowWhenRefused: true }).catch(() => {});
           }}
           style={{
             padding: 0,
