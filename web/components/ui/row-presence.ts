@@ -45,7 +45,10 @@ export function advancePresence(before: Presence, rows: Row[]): Presence {
     if (known !== undefined) {
       entrances.set(row.key, known);
     } else {
-      entrances.set(row.key, `orlune-row-in ${ROW_ENTER_MS}ms ${batch * ROW_ENTER_STAGGER_MS}ms both`);
+      entrances.set(
+        row.key,
+        `orlune-row-in ${ROW_ENTER_MS}ms ${batch * ROW_ENTER_STAGGER_MS}ms both`,
+      );
       batch += 1;
     }
   }

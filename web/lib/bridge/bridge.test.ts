@@ -188,9 +188,9 @@ describe('browser fallbacks', () => {
 
     await expect(openUrl('https://refused.test/')).resolves.toBe(false);
     expect(open).not.toHaveBeenCalled();
-    await expect(
-      openUrl('https://refused.test/', { newWindowWhenRefused: true }),
-    ).resolves.toBe(true);
+    await expect(openUrl('https://refused.test/', { newWindowWhenRefused: true })).resolves.toBe(
+      true,
+    );
     expect(followed).toEqual(['https://refused.test/']);
     expect(tab.opener).toBeNull();
   });
