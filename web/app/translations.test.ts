@@ -25,6 +25,7 @@ describe('translation resources', () => {
         'developedBy',
         'login',
         'labels',
+        'common',
         'confirm',
         'sidebar',
         'searchChats',

@@ -43,6 +43,8 @@ export const agentsRu = {
   agentCreationModal: {
     cancel: 'Отмена',
     submit: 'Подключить',
+    environments: 'Переменные окружения',
+    fieldError: '{{field}}: {{message}}',
     fields: {
       required: 'Обязательно',
       secret: 'Секретный ключ',
@@ -96,6 +98,8 @@ export const agentsEn = {
   agentCreationModal: {
     cancel: 'Cancel',
     submit: 'Connect',
+    environments: 'Environment variables',
+    fieldError: '{{field}}: {{message}}',
     fields: {
       required: 'Required',
       secret: 'Secret key',

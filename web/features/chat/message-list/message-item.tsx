@@ -110,7 +110,7 @@ function ActionButton({
   onPress,
 }: {
   label: string;
-  icon: 'ChevronLeft' | 'ChevronRight' | 'Copy' | 'Send';
+  icon: 'ChevronLeft' | 'ChevronRight' | 'Copy' | 'RefreshCw';
   disabled?: boolean;
   onPress: () => void;
 }) {
@@ -313,7 +313,7 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
           ) : null}
           <ActionButton label={t('chat.copy')} icon="Copy" onPress={copy} />
           {canRetry ? (
-            <ActionButton label={t('common.retry', 'Retry')} icon="Send" onPress={onRetry} />
+            <ActionButton label={t('common.retry')} icon="RefreshCw" onPress={onRetry} />
           ) : null}
         </div>
       )}
