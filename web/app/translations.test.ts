@@ -37,6 +37,7 @@ describe('translation resources', () => {
         'launchAlert',
         'agentCreationModal',
         'mcpDetailsModal',
+        'mcpServers',
         'validations',
         'statuses',
       ]),
