@@ -27,6 +27,8 @@ const AgentCreationDialog = lazy(async () => ({
 
 export const HEADER_HEIGHT_PX = 72;
 export const SEARCH_MAX_WIDTH_PX = 200;
+/** A card fills its grid cell, so cards of one row end level. */
+const CARD_CELL = { flex: 1, display: 'flex', flexDirection: 'column' } as const;
 
 type TabIndex = '0' | '1';
 
@@ -91,7 +93,7 @@ function UserAgentsTab({ search, root }: { search: string; root: ScrollRoot }) {
       search={search}
       root={root}
       renderCard={(agent) => (
-        <div data-agent-card={agent.id}>
+        <div data-agent-card={agent.id} style={CARD_CELL}>
           <Card
             icon={<CategoryAvatar name={agent.name} size="l" shape="square" />}
             title={agent.name}
@@ -128,7 +130,7 @@ function CatalogTab({
       search={search}
       root={root}
       renderCard={(entry) => (
-        <div data-catalog-card={entry.id}>
+        <div data-catalog-card={entry.id} style={CARD_CELL}>
           <Card
             icon={<AgentPicture name={entry.name} pictureUri={entry.orluneLogoUri} size="l" />}
             title={predefinedAgentTitle(entry)}
@@ -203,7 +205,13 @@ export function CatalogueScreen() {
             justifyContent: 'flex-end',
           }}
         >
-          <Search value={search} onChangeText={setSearch} expandOnClick clearable />
+          <Search
+            value={search}
+            onChangeText={setSearch}
+            placeholder={t('catalog.search.placeholder')}
+            expandOnClick
+            clearable
+          />
         </div>
       </header>
       <main data-catalogue-tab={tab}>

@@ -3,6 +3,9 @@
 export const agentsRu = {
   catalog: {
     title: 'Каталог агентов',
+    search: {
+      placeholder: 'Поиск агентов',
+    },
     tabs: {
       catalog: 'Витрина агентов',
       user: 'Мои агенты',
@@ -58,6 +61,9 @@ export const agentsRu = {
 export const agentsEn = {
   catalog: {
     title: 'Agents catalog',
+    search: {
+      placeholder: 'Search agents',
+    },
     tabs: {
       catalog: 'Agents catalog',
       user: 'My agents',

@@ -78,6 +78,7 @@ export function SettingsHomeScreen() {
           id="tactile-feedback"
           leading={<RowIcon name="Vibrate" />}
           label={t('settings.items.tactileFeedback')}
+          description={t('settings.items.tactileFeedbackNote')}
           trailing={
             <Switch
               size="small"
