@@ -3,7 +3,14 @@ import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 import { Icon, Spinner, Text } from '@/components/ui';
-import { AgentPage, CategoryAvatar, useAgent } from '@/features/agents';
+import {
+  AgentPage,
+  CategoryAvatar,
+  agentCategory,
+  categoryPictureUrl,
+  useAgent,
+} from '@/features/agents';
+import { appConfig } from '@/lib/app-config';
 import { SidebarExpandControls } from '@/features/sidebar';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
@@ -196,7 +203,11 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
       </Centered>
     );
   }
-  const listAgent = { name: agent.name };
+  // The greeting of a new chat shows the agent's category picture, as the rest of the app does.
+  const listAgent = {
+    name: agent.name,
+    avatarUrl: categoryPictureUrl(appConfig.mediaHost, agentCategory(agent.name)),
+  };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
       <Header agentId={agentId} name={agent.name} inChat />
