@@ -13,6 +13,7 @@ import {
   type ChatRecord,
   type ChatSettings,
   type PendingAttachment,
+  type PendingOutbound,
 } from '@/lib/sessions';
 import {
   ChatInput,
@@ -129,9 +130,11 @@ export interface ChatConversationProps {
   chat: ChatRecord;
   agent: MessageListAgent;
   setChat: (update: (chat: ChatRecord) => ChatRecord) => void;
+  /** The first message handed over by the screen that created this chat. */
+  handedOver?: PendingOutbound | undefined;
 }
 
-export function ChatConversation({ chat, agent, setChat }: ChatConversationProps) {
+export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConversationProps) {
   const { dataSource, localStore } = useAgentChatWorkspace();
   const { data: appSettings } = useAppSettings();
   const history = useChatHistory(chat);
@@ -258,7 +261,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   );
 
   // The first message of a chat created from the agent page or the draft, sent exactly once.
-  const takePending = usePendingOutbound(chat.id);
+  const takePending = usePendingOutbound(chat.id, handedOver);
   const sentKeys = useRef(new Set<string>());
   useEffect(() => {
     if (status !== 'ready' || chat.id === '') return;
