@@ -6,9 +6,11 @@ import { HOME_PAGE_ACTION, HOME_PAGE_PATH, readProjectContextAction } from './pr
 import type { RestClientInstance } from './rest-client';
 
 function homePageClient() {
-  const get = vi.fn(async (_options: { url: string; signal?: AbortSignal }) => ({
-    data: { last_project_id: ' p1 ', last_customer_id: 'c1', last_platform: 'web' },
-  }));
+  const get = vi.fn<(options: { url: string; signal?: AbortSignal }) => Promise<unknown>>(
+    async () => ({
+      data: { last_project_id: ' p1 ', last_customer_id: 'c1', last_platform: 'web' },
+    }),
+  );
   return { client: { get } as unknown as RestClientInstance, get };
 }
 
