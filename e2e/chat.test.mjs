@@ -67,7 +67,7 @@ describe('chat in the shell', () => {
 
   it('a retry makes a second version of the answer', async () => {
     const { click, run, waitFor } = page;
-    await click('[data-role="assistant"] button[aria-label="Retry"]');
+    await click('[data-role="assistant"] button[aria-label="Повторить"]');
     await waitFor(`return document.querySelector('[data-version-label]')?.textContent === '2 из 2';`, REPLY_MS);
     await waitFor(present('[data-role="assistant"] button[aria-label="Копировать"]'), REPLY_MS);
     // Pressed from the page: the thinking folding away under a finished answer moves the switcher.

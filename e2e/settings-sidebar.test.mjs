@@ -193,6 +193,40 @@ describe('the signed-in frame in the shell', () => {
     assert.equal(await windowWidth(), 720, 'a page wider than 640 px opens the sidebar in place');
   });
 
+  it('brings a sidebar collapsed on the catalogue back from the catalogue header', async () => {
+    await click('aside [data-item="/"]');
+    await waitFor(routeIs('/'));
+    await waitFor(`return document.querySelector('[data-catalogue-header]') !== null;`);
+    assert.equal(await run(`return document.querySelector('[data-catalogue-header] [data-sidebar-expand]');`), null);
+
+    await click('aside button[aria-label="Скрыть"]');
+    await waitFor(`return document.querySelector('aside').dataset.state === 'closed';`);
+    await waitFor(`return document.querySelector('[data-catalogue-header] [data-sidebar-expand]') !== null;`);
+    const label = await run(`return document.querySelector('[data-catalogue-header] [data-sidebar-expand]').getAttribute('aria-label');`);
+    assert.equal(label, 'Показать боковую панель');
+
+    await click('[data-catalogue-header] [data-sidebar-expand]');
+    await waitFor(`return document.querySelector('aside').dataset.state === 'open';`);
+    await waitFor(`return document.querySelector('[data-catalogue-header] [data-sidebar-expand]') === null;`);
+    assert.equal(await run(ROUTE), '/');
+  });
+
+  it("greets a new chat with the agent's picture", async () => {
+    await click(`aside [data-item="/chat?agentId=${AGENT_ID}"]`);
+    await waitFor(routeIs(`/chat?agentId=${AGENT_ID}`));
+    await click('[data-chat-header] button[aria-label="Новый чат"]');
+    await waitFor(routeIs(`/chat?agentId=${AGENT_ID}&chatId=`));
+    await waitFor(`return document.querySelector('[data-greeting] img') !== null;`, { timeoutMs: 15_000 });
+    const src = await run(`return document.querySelector('[data-greeting] img').src;`);
+    assert.match(src, /^https:\/\/127\.0\.0\.1:8443\/orlune-media\/(business|chat|data|development|infrastructure|integrations)\.png$/);
+    // The picture arrives from the media host, not an empty circle.
+    await waitFor(`const img = document.querySelector('[data-greeting] img'); return img.complete && img.naturalWidth > 0;`, { timeoutMs: 15_000 });
+
+    // Back where the next journey starts.
+    await click('[data-profile-entry="sidebar-profile"]');
+    await waitFor(routeIs('/settings'));
+  });
+
   it('turns the whole app dark at once, keeps it dark through a reset and a restart', async () => {
     await click('[data-settings-row="decoration"]');
     await waitFor(`return document.querySelector('[data-theme-card="dark"]') !== null;`);

@@ -1,7 +1,9 @@
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+import { consoleApiOriginFor } from './lib/console-origins.ts';
 import { canvasKitFiles } from './scripts/canvaskit-files.ts';
+import { devRelay } from './scripts/dev-relay.ts';
 
 // The shell serves these files under a content-security policy that only
 // loads script files, so nothing may end up inline: no modulepreload
@@ -15,6 +17,7 @@ export default defineConfig({
     host: '127.0.0.1',
     port: 1420,
     strictPort: true,
+    proxy: devRelay(consoleApiOriginFor(process.env.VITE_ORLUNE_PROFILE)),
   },
   build: {
     outDir: 'out',
@@ -27,7 +30,7 @@ export default defineConfig({
   },
   test: {
     environment: 'node',
-    include: ['{app,features,components,lib}/**/*.test.{ts,tsx}'],
+    include: ['{app,features,components,lib,scripts}/**/*.test.{ts,tsx}'],
     // A hang guard, not a speed check: whole-page renders in jsdom take seconds on a busy machine.
     testTimeout: 20_000,
   },

@@ -66,7 +66,7 @@ export function GroupRow({
             ...(labelWidth ? { width: labelWidth, flexShrink: 0 } : { flex: 1 }),
           }}
         >
-          <Text variant="subheadline" role="label" numberOfLines={1}>
+          <Text variant="subheadline" role="label" as="div" numberOfLines={1}>
             {label}
           </Text>
           {description ? (

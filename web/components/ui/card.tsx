@@ -92,7 +92,14 @@ export function Card({
       liquid={liquid}
       boxShadow={false}
       radius={20}
-      style={{ position: 'relative', boxShadow: tokens.elevation.level1 }}
+      // Cards side by side in a grid row share its height, so their buttons line up at the bottom.
+      style={{
+        position: 'relative',
+        boxShadow: tokens.elevation.level1,
+        boxSizing: 'border-box',
+        flex: 1,
+        height: '100%',
+      }}
       surfaceStyle={{
         padding: 20,
         background: liquid ? undefined : tokens.backgrounds.level2,
@@ -108,7 +115,9 @@ export function Card({
         {text}
         {horizontal ? buttons : null}
       </div>
-      {!horizontal && buttons ? <div style={{ marginTop: 4 }}>{buttons}</div> : null}
+      {!horizontal && buttons ? (
+        <div style={{ marginTop: 'auto', paddingTop: 4 }}>{buttons}</div>
+      ) : null}
       {extra ? <div style={{ position: 'absolute', top: 16, right: 10 }}>{extra}</div> : null}
     </GlassContainer>
   );

@@ -1,7 +1,8 @@
-import { Children, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { useTheme } from '@/lib/theme';
 import { Icon } from './icon';
 import { ensureKitStyles } from './kit-styles';
+import { useRowPresence } from './row-presence';
 import { Text } from './text';
 
 export interface ListItemProps {
@@ -12,42 +13,23 @@ export interface ListItemProps {
   children?: ReactNode;
 }
 
-const ENTER_MS = 200;
-const ENTER_STAGGER_MS = 50;
-const LEAVE_MS = 100;
-
-type Phase = 'open' | 'opening' | 'closing' | 'closed';
-
-/** A collapsible group of rows under a heading with a turning chevron. */
+/** A collapsible group of rows under a heading whose chevron turns half a turn as it folds. */
 export function ListItem({ label, leading, defaultOpen = false, children }: ListItemProps) {
   const { tokens } = useTheme();
-  const [phase, setPhase] = useState<Phase>(defaultOpen ? 'open' : 'closed');
-  const leaveTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  const [open, setOpen] = useState(defaultOpen);
   const heading = label !== undefined && label !== null;
-  const expanded = !heading || phase === 'open' || phase === 'opening';
+  const expanded = !heading || open;
+  const rows = useRowPresence(expanded ? children : null);
 
   useEffect(ensureKitStyles, []);
-  useEffect(() => () => clearTimeout(leaveTimer.current), []);
-
-  const toggle = () => {
-    clearTimeout(leaveTimer.current);
-    if (expanded) {
-      setPhase('closing');
-      leaveTimer.current = setTimeout(() => setPhase('closed'), LEAVE_MS);
-    } else {
-      setPhase('opening');
-    }
-  };
-
-  const rows = !heading || phase !== 'closed' ? Children.toArray(children) : [];
 
   return (
-    <div data-group-state={heading ? phase : 'open'}>
+    <div data-group-state={expanded ? 'open' : 'closed'}>
       {heading ? (
         <button
           type="button"
           aria-expanded={expanded}
-          onClick={toggle}
+          onClick={() => setOpen((before) => !before)}
           style={{
             display: 'flex',
             alignItems: 'center',
@@ -65,30 +47,21 @@ export function ListItem({ label, leading, defaultOpen = false, children }: List
             {label}
           </Text>
           <Icon
-            name="ChevronRight"
+            name="ChevronDown"
             size={14}
             color={tokens.labels.secondary}
-            style={{ transform: `rotate(${expanded ? 90 : 0}deg)`, transition: 'transform 200ms' }}
+            style={{ transform: `rotate(${expanded ? 180 : 0}deg)`, transition: 'transform 200ms' }}
           />
         </button>
       ) : null}
-      {rows.map((row, index) => (
+      {rows.map((row) => (
         <div
-          key={
-            typeof row === 'object' && row !== null && 'key' in row && row.key !== null
-              ? row.key
-              : index
-          }
-          style={{
-            animation:
-              phase === 'opening'
-                ? `orlune-row-in ${ENTER_MS}ms ${index * ENTER_STAGGER_MS}ms both`
-                : phase === 'closing'
-                  ? `orlune-row-out ${LEAVE_MS}ms both`
-                  : undefined,
-          }}
+          key={row.key}
+          data-row-leaving={row.leaving ? '' : undefined}
+          aria-hidden={row.leaving || undefined}
+          style={{ animation: row.animation || undefined }}
         >
-          {row}
+          {row.node}
         </div>
       ))}
     </div>

@@ -119,4 +119,18 @@ describe('MessageInput', () => {
     fireEvent.keyDown(textbox(), { key: 'Enter' });
     expect(onSend).toHaveBeenCalledWith('');
   });
+
+  it("shows a replacement in the send button's place, at the end of the footer", () => {
+    const { container } = renderThemed(
+      <MessageInput
+        onSend={() => {}}
+        sendLabel="Send"
+        footerActions={<button type="button">Settings</button>}
+        sendReplacement={<button type="button">Stop</button>}
+      />,
+    );
+    expect(screen.queryByRole('button', { name: 'Send' })).toBeNull();
+    const buttons = [...container.querySelectorAll('button')].map((button) => button.textContent);
+    expect(buttons.at(-1)).toBe('Stop');
+  });
 });

@@ -16,6 +16,8 @@ export interface MessageInputProps {
   /** Extra buttons after the paperclip. */
   footerActions?: ReactNode;
   onSend: (text: string) => void;
+  /** Shown in the send button's place when given (a stop control while a reply is written). */
+  sendReplacement?: ReactNode;
   onChangeText?: ((text: string) => void) | undefined;
   editable?: boolean | undefined;
   disabled?: boolean | undefined;
@@ -41,6 +43,7 @@ export function MessageInput({
   onRemoveAttachment,
   footerActions,
   onSend,
+  sendReplacement,
   onChangeText,
   editable = true,
   disabled = false,
@@ -128,14 +131,16 @@ export function MessageInput({
         ) : null}
         {footerActions}
         <span style={{ flex: 1 }} />
-        <Button
-          variant="primary"
-          size="l"
-          icon="ArrowUp"
-          aria-label={sendLabel}
-          disabled={blocked || !canSend}
-          onPress={send}
-        />
+        {sendReplacement ?? (
+          <Button
+            variant="primary"
+            size="l"
+            icon="ArrowUp"
+            aria-label={sendLabel}
+            disabled={blocked || !canSend}
+            onPress={send}
+          />
+        )}
       </div>
     </GlassContainer>
   );

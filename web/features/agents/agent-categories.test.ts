@@ -38,9 +38,11 @@ describe('category of an agent name', () => {
     expect(agentCategory(name)).toBe(expected);
   });
 
-  it('names the PNG on the media host', () => {
-    expect(categoryPictureUrl('https://media.example/orlune-media/', 'data')).toBe(
-      'https://media.example/orlune-media/data.png',
-    );
+  it.each([
+    ['https://media.example', 'data', 'https://media.example/orlune-media/data.png'],
+    ['https://media.example/', 'chat', 'https://media.example/orlune-media/chat.png'],
+    ['https://127.0.0.1:8443', 'business', 'https://127.0.0.1:8443/orlune-media/business.png'],
+  ] as const)('asks the media host %s for %s under /orlune-media', (host, category, url) => {
+    expect(categoryPictureUrl(host, category)).toBe(url);
   });
 });

@@ -66,7 +66,7 @@ export function createCategoryLookup(
 
 export const agentCategory = createCategoryLookup(AGENT_CATEGORY_TABLE);
 
-/** The category's PNG on the media host. */
+/** The category's PNG on the media host: "/orlune-media/<category>.png", whichever host it is. */
 export function categoryPictureUrl(mediaHost: string, category: AgentCategory): string {
-  return `${mediaHost.replace(/\/+$/, '')}/${category}.png`;
+  return `${mediaHost.replace(/\/+$/, '')}/orlune-media/${category}.png`;
 }

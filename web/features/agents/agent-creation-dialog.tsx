@@ -30,9 +30,6 @@ import {
 import { useCatalogAgent, useCreateAgent, useSecrets } from './hooks';
 import { predefinedAgentTitle, type PredefinedAgent, type SecretRecord } from './records';
 
-/** The resources hold no text for the heading of the variables, so it shows this default. */
-const ENVIRONMENTS_HEADING = 'Environments';
-
 function errorText(error: unknown): string {
   return error instanceof Error && error.message ? error.message : String(error);
 }
@@ -59,7 +56,9 @@ interface RowsProps {
   ) => void;
 }
 
-function ErrorLine({ message }: { message: ValidationMessage | undefined }) {
+/** A field's message, led by the name of the variable it is about. */
+function ErrorLine({ field, message }: { field: string; message: ValidationMessage | undefined }) {
+  const { t } = useTranslation();
   const { tokens } = useTheme();
   const text = useMessage();
   if (!message) return null;
@@ -72,7 +71,7 @@ function ErrorLine({ message }: { message: ValidationMessage | undefined }) {
       data-field-error={message.key}
       style={{ color: tokens.accents.red, marginTop: 4 }}
     >
-      {text(message)}
+      {t('agentCreationModal.fieldError', { field, message: text(message) })}
     </Text>
   );
 }
@@ -131,7 +130,7 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
             key={`raw:${index}`}
             testId={`${group}.rawEnvs.${row.name}`}
             first={index === 0}
-            label={row.name}
+            label={<span title={row.name}>{row.name}</span>}
             labelWidth={220}
             trailing={
               <input
@@ -161,7 +160,7 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
                 }}
               />
             }
-            below={<ErrorLine message={error} />}
+            below={<ErrorLine field={row.name} message={error} />}
           />
         );
       })}
@@ -170,7 +169,7 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
           key={`secret:${index}`}
           testId={`${group}.secretEnvs.${row.name}`}
           first={rows.rawEnvs.length === 0 && index === 0}
-          label={row.name}
+          label={<span title={row.name}>{row.name}</span>}
           labelWidth={220}
           trailing={
             <SecretPicker
@@ -181,7 +180,12 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
               onChoose={(secret) => onChange(group, 'secretEnvs', index, secretChoice(secret))}
             />
           }
-          below={<ErrorLine message={errors[fieldPath(group, 'secretEnvs', index, 'value')]} />}
+          below={
+            <ErrorLine
+              field={row.name}
+              message={errors[fieldPath(group, 'secretEnvs', index, 'value')]}
+            />
+          }
         />
       ))}
     </RowGroup>
@@ -292,7 +296,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
             style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
           >
             <Text variant="footnote" role="secondary" as="h3">
-              {ENVIRONMENTS_HEADING}
+              {t('agentCreationModal.environments')}
             </Text>
             <VariableRows group="options.env" rows={form.options.env} {...rowsProps} />
           </section>

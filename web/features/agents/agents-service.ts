@@ -55,8 +55,8 @@ export interface AgentsServiceOptions {
 
 export const CREATE_WITHOUT_ID = 'createAgent: the service answered without the new agent id';
 
-async function currentProjectId(signal?: AbortSignal): Promise<string> {
-  return (await getProjectContext(signal)).lastProjectId;
+async function currentProjectId(): Promise<string> {
+  return (await getProjectContext()).lastProjectId;
 }
 
 const segment = encodeURIComponent;

@@ -71,6 +71,8 @@ export function LazyCard({ children }: { children: ReactNode }) {
       style={{
         contentVisibility: 'auto',
         containIntrinsicSize: `auto ${ASSUMED_CARD_HEIGHT_PX}px`,
+        display: 'flex',
+        flexDirection: 'column',
       }}
     >
       {children}

@@ -2,9 +2,8 @@
 import { lazy, Suspense, useCallback, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Button, Card, SegmentedControl, Search, Text } from '@/components/ui';
-import { isInsideShell } from '@/lib/bridge';
-import { TrafficLightSpacer } from '@/lib/bridge/traffic-light-spacer';
+import { Card, SegmentedControl, Search, Text } from '@/components/ui';
+import { SidebarExpandControls } from '@/features/sidebar';
 import { useTheme } from '@/lib/theme';
 import {
   CardGrid,
@@ -28,24 +27,10 @@ const AgentCreationDialog = lazy(async () => ({
 
 export const HEADER_HEIGHT_PX = 72;
 export const SEARCH_MAX_WIDTH_PX = 200;
+/** A card fills its grid cell, so cards of one row end level. */
+const CARD_CELL = { flex: 1, display: 'flex', flexDirection: 'column' } as const;
 
 type TabIndex = '0' | '1';
-
-export interface CatalogueScreenProps {
-  /** The sidebar is collapsed: the header then starts with the spacer and the expand button. */
-  sidebarCollapsed?: boolean | undefined;
-  onExpandSidebar?: (() => void) | undefined;
-  /** Full screen hides the window-button spacer. */
-  fullScreen?: boolean | undefined;
-}
-
-function insideShell(): boolean {
-  try {
-    return isInsideShell();
-  } catch {
-    return false;
-  }
-}
 
 /** What a paged list gives the grid. */
 interface PagedList<T> {
@@ -108,7 +93,7 @@ function UserAgentsTab({ search, root }: { search: string; root: ScrollRoot }) {
       search={search}
       root={root}
       renderCard={(agent) => (
-        <div data-agent-card={agent.id}>
+        <div data-agent-card={agent.id} style={CARD_CELL}>
           <Card
             icon={<CategoryAvatar name={agent.name} size="l" shape="square" />}
             title={agent.name}
@@ -145,7 +130,7 @@ function CatalogTab({
       search={search}
       root={root}
       renderCard={(entry) => (
-        <div data-catalog-card={entry.id}>
+        <div data-catalog-card={entry.id} style={CARD_CELL}>
           <Card
             icon={<AgentPicture name={entry.name} pictureUri={entry.orluneLogoUri} size="l" />}
             title={predefinedAgentTitle(entry)}
@@ -165,17 +150,14 @@ function CatalogTab({
   );
 }
 
-export function CatalogueScreen({
-  sidebarCollapsed = false,
-  onExpandSidebar,
-  fullScreen = false,
-}: CatalogueScreenProps = {}) {
+export function CatalogueScreen() {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const page = useRef<HTMLDivElement>(null);
   const [tab, setTab] = useState<TabIndex>('0');
   const [search, setSearch] = useState('');
-  const debounced = useDebouncedValue(search);
+  // Surrounding blanks are not part of what the user looks for.
+  const debounced = useDebouncedValue(search.trim());
   const [launching, setLaunching] = useState<PredefinedAgent>();
   const closeDialog = useCallback(() => setLaunching(undefined), []);
 
@@ -202,19 +184,7 @@ export function CatalogueScreen({
           background: tokens.backgrounds.level1,
         }}
       >
-        {sidebarCollapsed ? (
-          <>
-            <TrafficLightSpacer hidden={!insideShell() || fullScreen} />
-            <Button
-              icon="ChevronRight"
-              variant="neutral"
-              size="m"
-              rounded
-              aria-label={t('sidebar.toggle.expand', { defaultValue: 'Expand sidebar' })}
-              onPress={onExpandSidebar}
-            />
-          </>
-        ) : null}
+        <SidebarExpandControls />
         <Text as="h1" variant="title2" role="label" bold numberOfLines={1}>
           {t('catalog.title')}
         </Text>
@@ -235,7 +205,13 @@ export function CatalogueScreen({
             justifyContent: 'flex-end',
           }}
         >
-          <Search value={search} onChangeText={setSearch} expandOnClick clearable />
+          <Search
+            value={search}
+            onChangeText={setSearch}
+            placeholder={t('catalog.search.placeholder')}
+            expandOnClick
+            clearable
+          />
         </div>
       </header>
       <main data-catalogue-tab={tab}>

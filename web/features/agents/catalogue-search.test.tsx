@@ -4,6 +4,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { SidebarLayoutProvider } from '@/features/sidebar';
 import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ThemeProvider } from '@/lib/theme';
@@ -42,7 +43,9 @@ function catalogue() {
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>
       <QueryClientProvider client={queryClient}>
         <MemoryRouter>
-          <CatalogueScreen />
+          <SidebarLayoutProvider insideShell={false}>
+            <CatalogueScreen />
+          </SidebarLayoutProvider>
         </MemoryRouter>
       </QueryClientProvider>
     </ThemeProvider>,
@@ -83,4 +86,17 @@ describe('the catalogue search', () => {
       expect(searched(list)).toEqual(['', 'data']);
     },
   );
+
+  it('asks for the text without its surrounding blanks, and for everything when only blanks remain', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    catalogue();
+    await advance(0);
+    const input = document.querySelector('[data-search] input') as HTMLInputElement;
+    fireEvent.change(input, { target: { value: '  data  ' } });
+    await advance(SEARCH_DEBOUNCE_MS);
+    expect(searched('user')).toEqual(['', 'data']);
+    fireEvent.change(input, { target: { value: '   ' } });
+    await advance(SEARCH_DEBOUNCE_MS);
+    expect(searched('user').at(-1)).toBe('');
+  });
 });

@@ -96,17 +96,17 @@ describe('the launch dialog with errors in its form', () => {
     {
       name: 'a required variable of the agent left empty',
       agent: () => entry({ rawEnvs: { TOKEN_LIMIT: variable('', true) } }),
-      shown: ['This field is required'],
+      shown: ['TOKEN_LIMIT: This field is required'],
     },
     {
       name: 'a required secret of the agent not chosen',
       agent: () => entry({ secretEnvs: { API_KEY: variable('', true) } }),
-      shown: ['This field is required'],
+      shown: ['API_KEY: This field is required'],
     },
     {
       name: 'a required variable of an MCP server left empty',
       agent: () => entry(undefined, { rawEnvs: { DATABASE_URL: variable('', true) } }),
-      shown: ['This field is required'],
+      shown: ['DATABASE_URL: This field is required'],
     },
     {
       name: 'a variable name shorter than 3 characters',
@@ -140,7 +140,7 @@ describe('the launch dialog with errors in its form', () => {
     await openDialog(entry({ rawEnvs: { TOKEN_LIMIT: variable('100', true) } }));
     const input = screen.getByRole('textbox', { name: 'TOKEN_LIMIT' });
     fireEvent.change(input, { target: { value: '' } });
-    expect(shownErrors()).toEqual(['This field is required']);
+    expect(shownErrors()).toEqual(['TOKEN_LIMIT: This field is required']);
     await pressConnect();
     expect(service.created).toEqual([]);
 

@@ -55,6 +55,21 @@ function predefined(overrides: Record<string, unknown> = {}): PredefinedAgent {
 }
 
 describe('create-agent body', () => {
+  it.each([
+    [
+      'its display name',
+      { labelName: 'Code Reviewer', name: 'development-reviewer' },
+      'Code Reviewer',
+    ],
+    [
+      'its name without a display name',
+      { labelName: '', name: 'development-reviewer' },
+      'development-reviewer',
+    ],
+  ])('names the new agent after the entry by %s', (_case, names, expected) => {
+    expect(buildCreationForm(predefined(names)).name).toBe(expected);
+  });
+
   it('builds the body in order, the later MCP server winning a shared name in options.env', () => {
     let form = buildCreationForm(predefined());
     form = withRowValue(
@@ -72,7 +87,7 @@ describe('create-agent body', () => {
     const body = buildCreateBody(form, 'project-1');
     expect(JSON.stringify(body)).toBe(
       JSON.stringify({
-        name: 'data-analyst',
+        name: 'Data Analyst',
         description: 'Queries tables',
         options: {
           prompt: { systemPrompt: 'Be brief.' },

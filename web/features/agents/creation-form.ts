@@ -1,11 +1,12 @@
 // The agent creation form: built from a catalogue entry, validated field by field or whole, and
 // turned into the one create-agent request body.
-import type {
-  EnvironmentOption,
-  EnvironmentOptions,
-  PredefinedAgent,
-  SecretRecord,
-  SecretVersion,
+import {
+  predefinedAgentTitle,
+  type EnvironmentOption,
+  type EnvironmentOptions,
+  type PredefinedAgent,
+  type SecretRecord,
+  type SecretVersion,
 } from './records';
 
 export interface RawRow {
@@ -88,7 +89,8 @@ function envRows(options: EnvironmentOptions | undefined): EnvRows {
 
 export function buildCreationForm(agent: PredefinedAgent): CreationForm {
   return {
-    name: agent.name,
+    // The entry's display name; its technical name is no name for the user's own agent.
+    name: predefinedAgentTitle(agent),
     description: agent.previewDescription,
     options: {
       env: envRows(agent.environmentOptions),

@@ -3,6 +3,9 @@
 export const agentsRu = {
   catalog: {
     title: 'Каталог агентов',
+    search: {
+      placeholder: 'Поиск агентов',
+    },
     tabs: {
       catalog: 'Витрина агентов',
       user: 'Мои агенты',
@@ -43,6 +46,8 @@ export const agentsRu = {
   agentCreationModal: {
     cancel: 'Отмена',
     submit: 'Подключить',
+    environments: 'Переменные окружения',
+    fieldError: '{{field}}: {{message}}',
     fields: {
       required: 'Обязательно',
       secret: 'Секретный ключ',
@@ -56,6 +61,9 @@ export const agentsRu = {
 export const agentsEn = {
   catalog: {
     title: 'Agents catalog',
+    search: {
+      placeholder: 'Search agents',
+    },
     tabs: {
       catalog: 'Agents catalog',
       user: 'My agents',
@@ -96,6 +104,8 @@ export const agentsEn = {
   agentCreationModal: {
     cancel: 'Cancel',
     submit: 'Connect',
+    environments: 'Environment variables',
+    fieldError: '{{field}}: {{message}}',
     fields: {
       required: 'Required',
       secret: 'Secret key',

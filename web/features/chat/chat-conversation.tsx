@@ -7,13 +7,15 @@ import { useChat } from '@ai-sdk/react';
 import type { UIMessage } from 'ai';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isInsideShell, readFileBase64 } from '@/lib/bridge';
-import { createAgentChatTransport, type TaskCancelOutcome } from '@/lib/a2a';
+import { createAgentChatTransport, developmentPublicUrl, type TaskCancelOutcome } from '@/lib/a2a';
+import { appConfig } from '@/lib/app-config';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import {
   defaultChatSettings,
   type ChatRecord,
   type ChatSettings,
   type PendingAttachment,
+  type PendingOutbound,
 } from '@/lib/sessions';
 import {
   ChatInput,
@@ -139,9 +141,11 @@ export interface ChatConversationProps {
   chat: ChatRecord;
   agent: MessageListAgent;
   setChat: (update: (chat: ChatRecord) => ChatRecord) => void;
+  /** The first message handed over by the screen that created this chat. */
+  handedOver?: PendingOutbound | undefined;
 }
 
-export function ChatConversation({ chat, agent, setChat }: ChatConversationProps) {
+export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConversationProps) {
   const { dataSource, localStore } = useAgentChatWorkspace();
   const { data: appSettings } = useAppSettings();
   const history = useChatHistory(chat);
@@ -174,7 +178,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   const transport = useMemo(
     () =>
       createAgentChatTransport({
-        publicUrl: chat.publicUrl,
+        publicUrl: developmentPublicUrl(chat.publicUrl, appConfig.consoleApiOrigin),
         getAccessToken: () => getAccessToken(),
         readAttachmentForA2a,
         initialA2aContextId: chat.id,
@@ -303,7 +307,7 @@ export function ChatConversation({ chat, agent, setChat }: ChatConversationProps
   );
 
   // The first message of a chat created from the agent page or the draft, sent exactly once.
-  const takePending = usePendingOutbound(chat.id);
+  const takePending = usePendingOutbound(chat.id, handedOver);
   const sentKeys = useRef(new Set<string>());
   useEffect(() => {
     if (status !== 'ready' || chat.id === '') return;

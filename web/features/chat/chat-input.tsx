@@ -239,16 +239,15 @@ export function ChatInput({
       data-stop=""
       onClick={onStop}
       style={{
-        width: 32,
-        height: 32,
+        width: 40,
+        height: 40,
         border: 'none',
-        borderRadius: 16,
+        borderRadius: 20,
         background: tokens.fillsOpaque.secondary,
         cursor: 'pointer',
         display: 'inline-flex',
         alignItems: 'center',
         justifyContent: 'center',
-        marginLeft: 'auto',
       }}
     >
       <span style={{ width: 10, height: 10, borderRadius: 2, background: tokens.labels.primary }} />
@@ -264,13 +263,9 @@ export function ChatInput({
       attachments={attachments}
       onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
       onRemoveAttachment={remove}
-      footerActions={
-        <>
-          {settingsButton}
-          {stopButton}
-        </>
-      }
+      footerActions={settingsButton}
       onSend={send}
+      sendReplacement={stopButton}
       disabled={!canSend}
       editable={canSend}
       spellCheck={appSettings?.spellCheck ?? true}

@@ -1,9 +1,16 @@
 // The chat screen: the agent page, a new chat (draft) or one open chat with an agent, by the query.
 import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useNavigate, useSearchParams } from 'react-router';
+import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { Icon, Spinner, Text } from '@/components/ui';
-import { AgentPage, CategoryAvatar, useAgent } from '@/features/agents';
+import {
+  AgentPage,
+  CategoryAvatar,
+  agentCategory,
+  categoryPictureUrl,
+  useAgent,
+} from '@/features/agents';
+import { appConfig } from '@/lib/app-config';
 import { SidebarExpandControls } from '@/features/sidebar';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
@@ -11,7 +18,12 @@ import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
 import { ChatsTab, loadedChats } from './chats-tab/chats-tab';
-import { useChatsQuery, useCreateChatFromFirstMessage, useOpenChat } from './hooks';
+import {
+  handedOverMessage,
+  useChatsQuery,
+  useCreateChatFromFirstMessage,
+  useOpenChat,
+} from './hooks';
 import { MessageList } from './message-list/message-list';
 import { ZERO_WIDTH_SPACE } from './message-list/message-content';
 
@@ -180,6 +192,7 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
     ? { id: agent.id, name: agent.name, publicUrl: agent.publicUrl }
     : undefined;
   const open = useOpenChat(chatId, chatAgent);
+  const location = useLocation();
   if (isPending || !agent) {
     return (
       <Centered>
@@ -196,7 +209,12 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
       </Centered>
     );
   }
-  const listAgent = { name: agent.name, publicUrl: agent.publicUrl };
+  // The greeting of a new chat shows the agent's category picture, as the rest of the app does.
+  const listAgent = {
+    name: agent.name,
+    publicUrl: agent.publicUrl,
+    avatarUrl: categoryPictureUrl(appConfig.mediaHost, agentCategory(agent.name)),
+  };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
       <Header agentId={agentId} name={agent.name} inChat />
@@ -222,7 +240,12 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
             <DraftInput agent={chatAgent ?? {}} />
           </div>
         ) : (
-          <ChatConversation chat={open.chat} agent={listAgent} setChat={open.setChat} />
+          <ChatConversation
+            chat={open.chat}
+            agent={listAgent}
+            setChat={open.setChat}
+            handedOver={handedOverMessage(location.state, open.chat.id)}
+          />
         )}
       </div>
     </div>

@@ -28,6 +28,7 @@ import {
   useRenameChat,
   type AgentChatWorkspaceProviderProps,
 } from './index';
+import { handedOverMessage } from './hooks';
 
 const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord => ({
   id,
@@ -129,10 +130,11 @@ function setup(
     invalidated.push(filters?.queryKey);
     return invalidate(filters, options);
   }) as QueryClient['invalidateQueries'];
-  const location: { current: string } = { current: initialRoute };
+  const location: { current: string; state?: unknown } = { current: initialRoute };
   function Where() {
     const here = useLocation();
     location.current = `${here.pathname}${here.search}`;
+    location.state = here.state;
     return null;
   }
   const wrapper = ({ children }: { children?: ReactNode }) => (
@@ -201,6 +203,32 @@ describe('creating a chat from its first message', () => {
       expect.arrayContaining([sessionKeys.sessions('agent-1'), sessionKeys.allSessionsRoot()]),
     );
     expect(location.current).toBe('/chat?agentId=agent-1&chatId=s1');
+  });
+
+  it('hands the message to the new chat directly when session storage refuses to keep it', async () => {
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new Error('QuotaExceededError');
+    });
+    const { service } = memoryService();
+    const { wrapper, location } = setup({ service });
+    const { result } = renderHook(() => useCreateChatFromFirstMessage(agent), { wrapper });
+    const message = {
+      text: 'hello',
+      attachments: [{ localPath: '/a', name: 'a', kind: 'file' as const }],
+    };
+    await act(async () => {
+      await result.current(message);
+    });
+    expect(location.current).toBe('/chat?agentId=agent-1&chatId=s1');
+    expect(handedOverMessage(location.state, 's1')).toEqual(message);
+    expect(handedOverMessage(location.state, 's2')).toBeUndefined();
+    for (const hostile of [
+      null,
+      'text',
+      { handedOverFirstMessage: { chatId: 's1', message: 7 } },
+    ]) {
+      expect(handedOverMessage(hostile, 's1')).toBeUndefined();
+    }
   });
 
   it('names a chat of attachments only after the agent, and does nothing without a public URL', async () => {

@@ -20,6 +20,8 @@ import {
   type ChatAgent,
   type ChatRecord,
   type CreatedChat,
+  encodePendingOutbound,
+  parsePendingOutbound,
   takePendingOutbound,
   type PendingOutbound,
 } from '@/lib/sessions';
@@ -91,11 +93,34 @@ export function useCreateChatFromFirstMessage(agent: ChatAgent) {
         queryClient,
         sessionStorage: sessionStorageOrNothing(),
       });
-      if (created) await navigate(created.route, { replace: true });
+      // Handed over directly as well: session storage may refuse to keep it.
+      if (created) {
+        await navigate(created.route, {
+          replace: true,
+          state: handOverState(created.chat.id, created.pending),
+        });
+      }
       return created;
     },
     [agent, dataSource, queryClient, navigate],
   );
+}
+
+const HANDED_OVER = 'handedOverFirstMessage';
+
+/** The route state that carries a new chat's first message to its screen. */
+export function handOverState(chatId: string, message: PendingOutbound) {
+  return { [HANDED_OVER]: { chatId, message: encodePendingOutbound(message) } };
+}
+
+/** The first message the route state hands to the chat `chatId`, when it carries a valid one. */
+export function handedOverMessage(state: unknown, chatId: string): PendingOutbound | undefined {
+  if (typeof state !== 'object' || state === null || chatId === '') return undefined;
+  const entry = (state as Record<string, unknown>)[HANDED_OVER];
+  if (typeof entry !== 'object' || entry === null) return undefined;
+  const { chatId: target, message } = entry as Record<string, unknown>;
+  if (target !== chatId || typeof message !== 'string') return undefined;
+  return parsePendingOutbound(message);
 }
 
 /**

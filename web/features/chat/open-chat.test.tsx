@@ -339,7 +339,7 @@ describe('a retry', () => {
       ],
     });
 
-    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Повторить' }));
     await screen.findByText('Второй ответ');
     await screen.findByText('2 из 2');
     expect(agent.sent.map((message) => message.method)).toEqual(['message/stream']);

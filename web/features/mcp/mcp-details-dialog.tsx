@@ -22,20 +22,8 @@ export function McpDetailsDialog({ id, onClose }: { id: string; onClose: () => v
       label={server?.name}
       testId="mcp-details"
       footer={
-        <>
-          <Button
-            title={t('mcpDetailsModal.cancel')}
-            variant="neutral"
-            size="m"
-            onPress={onClose}
-          />
-          <Button
-            title={t('mcpDetailsModal.submit')}
-            variant="primary"
-            size="m"
-            onPress={onClose}
-          />
-        </>
+        // A read-only view: one way out.
+        <Button title={t('mcpDetailsModal.submit')} variant="primary" size="m" onPress={onClose} />
       }
     >
       {!server ? (

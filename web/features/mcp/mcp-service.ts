@@ -78,8 +78,7 @@ export interface McpServiceOptions {
 export function createMcpService(options: McpServiceOptions = {}) {
   const client = options.client ?? agentsClient;
   const readProjectId =
-    options.readProjectId ??
-    (async (signal?: AbortSignal) => (await getProjectContext(signal)).lastProjectId);
+    options.readProjectId ?? (async () => (await getProjectContext()).lastProjectId);
   return {
     /** The response object; its `mcpServer` is the record, or nothing when it has none. */
     async getMcpServer(id: string, signal?: AbortSignal): Promise<{ mcpServer?: McpServerRecord }> {

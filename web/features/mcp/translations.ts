@@ -1,6 +1,9 @@
 // MCP servers, the details dialog and the status names: Russian texts, then English.
 
 export const mcpRu = {
+  mcpServers: {
+    empty: 'У этого агента нет MCP серверов',
+  },
   mcpDetailsModal: {
     cancel: 'Отмена',
     submit: 'Ок',
@@ -31,6 +34,9 @@ export const mcpRu = {
 };
 
 export const mcpEn = {
+  mcpServers: {
+    empty: 'This agent has no MCP servers',
+  },
   mcpDetailsModal: {
     cancel: 'Cancel',
     submit: 'Ok',

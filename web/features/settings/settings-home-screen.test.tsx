@@ -2,7 +2,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route } from 'react-router';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { AUTH_SESSION_QUERY_KEY, type AuthSession } from '@/lib/auth';
+import { AUTH_SESSION_QUERY_KEY, LOGOUT_ACTION_KEY, type AuthSession } from '@/lib/auth';
 import { APP_STORE_FILE } from '@/lib/bridge';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { appStorePreferences, setPreferenceStorage } from '@/lib/prefs';
@@ -110,5 +110,17 @@ describe('settings home', () => {
     expect(shell.commands().filter((cmd) => cmd.startsWith('store.delete'))).toEqual([]);
     expect(view.pathNow()).toBe('/settings');
     expect(window.location.pathname).toBe('/');
+  });
+
+  it('signs out on yes through the "ORLUNE_LOGOUT" action', async () => {
+    shell.answer('dialog.ask', () => true);
+    const view = home();
+    act(() => fireEvent.click(screen.getByText('Logout')));
+    await waitFor(() =>
+      expect(
+        view.queryClient.getMutationCache().findAll({ mutationKey: [LOGOUT_ACTION_KEY] }),
+      ).toHaveLength(1),
+    );
+    expect(LOGOUT_ACTION_KEY).toBe('ORLUNE_LOGOUT');
   });
 });

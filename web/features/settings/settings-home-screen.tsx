@@ -14,7 +14,7 @@ import {
 import { useTheme } from '@/lib/theme';
 import { ProfileEntry } from './profile-entry';
 import { RowIcon, SettingsGroup, SettingsRow } from './settings-list';
-import { signOut } from '@/features/auth';
+import { useSignOut } from '@/features/auth';
 
 export function SettingsHomeScreen() {
   const { t } = useTranslation();
@@ -23,6 +23,7 @@ export function SettingsHomeScreen() {
   const queryClient = useQueryClient();
   const settings = useAppSettings().data ?? DEFAULT_APP_SETTINGS;
   const update = useUpdateAppSettings();
+  const signOut = useSignOut();
 
   // The switch keeps the chosen value even when writing it fails.
   const show = (change: Partial<AppSettings>) =>
@@ -51,7 +52,7 @@ export function SettingsHomeScreen() {
     });
     if (confirmed) {
       // The page moves to the login screen whether or not the identity service was told.
-      await signOut(queryClient).catch((error: unknown) => {
+      await signOut.mutateAsync(undefined).catch((error: unknown) => {
         console.error('[Settings] sign-out failed:', error);
       });
     }
@@ -77,6 +78,7 @@ export function SettingsHomeScreen() {
           id="tactile-feedback"
           leading={<RowIcon name="Vibrate" />}
           label={t('settings.items.tactileFeedback')}
+          description={t('settings.items.tactileFeedbackNote')}
           trailing={
             <Switch
               size="small"

@@ -20,7 +20,7 @@ export function SidebarExpandControls() {
       <GlassContainer liquid boxShadow={false} radius={14} style={{ flexShrink: 0 }}>
         <IconButton
           label={t('sidebar.toggle.expand')}
-          icon="ChevronLeft"
+          icon="ChevronRight"
           iconSize={14}
           data-sidebar-expand=""
           onClick={toggleSidebar}

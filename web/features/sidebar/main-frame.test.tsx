@@ -81,9 +81,10 @@ function frame(path: string, agentCount: number) {
     </ThemeProvider>,
   );
   const items = () =>
-    [...view.container.querySelectorAll<HTMLElement>('aside [data-item]')].map(
-      (item) => item.dataset.item,
-    );
+    // Rows on their way out (a 100 ms fade) no longer count as listed.
+    [...view.container.querySelectorAll<HTMLElement>('aside [data-item]')]
+      .filter((item) => item.closest('[data-row-leaving]') === null)
+      .map((item) => item.dataset.item);
   const selected = () =>
     [...view.container.querySelectorAll<HTMLElement>('aside [data-selected="true"]')].map(
       (item) => item.dataset.item ?? item.dataset.profileEntry,
@@ -103,28 +104,30 @@ describe('navigation sidebar', () => {
     expect(frame(path, 3).selected()).toEqual(expected);
   });
 
-  it('folds three agents with "show more", unfolds them with "show less", and lists chats with encoded ids', () => {
+  it('offers no "show more" for three agents, and lists chats with encoded ids', () => {
     const view = frame('/', 3);
-    const agentsAndChats = [
+    expect(view.items()).toEqual([
       '/',
       '/chat?agentId=a1',
       '/chat?agentId=a2',
       '/chat?agentId=a3',
-      'show-more',
       '/chat?agentId=a1&chatId=c7',
       '/chat?agentId=a%2F2&chatId=c%208',
-    ];
-    expect(view.items()).toEqual(agentsAndChats);
-    act(() => fireEvent.click(view.item('show-more')));
-    expect(view.items()).toEqual([
-      ...agentsAndChats.slice(0, 4),
-      'show-less',
-      'show-more',
-      ...agentsAndChats.slice(5),
     ]);
+  });
+
+  it('folds seven agents to five with "show more" and unfolds them with "show less"', () => {
+    const view = frame('/', 7);
+    const agentIds = (count: number) =>
+      Array.from({ length: count }, (_, index) => `/chat?agentId=a${index + 1}`);
+    const chats = ['/chat?agentId=a1&chatId=c7', '/chat?agentId=a%2F2&chatId=c%208'];
+    const folded = ['/', ...agentIds(5), 'show-more', ...chats];
+    expect(view.items()).toEqual(folded);
+    act(() => fireEvent.click(view.item('show-more')));
+    expect(view.items()).toEqual(['/', ...agentIds(7), 'show-less', 'show-more', ...chats]);
     expect(view.item('show-more').textContent).toBe('Hide');
     act(() => fireEvent.click(view.item('show-less')));
-    expect(view.items()).toEqual(agentsAndChats);
+    expect(view.items()).toEqual(folded);
   });
 
   it('shows five of twelve agents while folded', () => {

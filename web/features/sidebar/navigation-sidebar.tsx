@@ -28,6 +28,7 @@ import {
   SKELETON_COUNT,
   agentItemId,
   chatItemId,
+  hasMoreAgents,
   mergeAgents,
   routeKey,
   type SidebarAgent,
@@ -176,12 +177,17 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
             },
           ]
         : []),
-      {
-        id: 'show-more',
-        label: agentsUnfolded ? t('sidebar.showLess') : t('sidebar.showMore'),
-        trailing: <Icon name={agentsUnfolded ? 'ChevronUp' : 'ChevronDown'} size={14} />,
-        onPress: () => setAgentsUnfolded((unfolded) => !unfolded),
-      },
+      // Offered only when unfolding would show more, or to fold the list back.
+      ...(agentsUnfolded || hasMoreAgents(agents.length, cloud.hasNextPage)
+        ? [
+            {
+              id: 'show-more',
+              label: agentsUnfolded ? t('sidebar.showLess') : t('sidebar.showMore'),
+              trailing: <Icon name={agentsUnfolded ? 'ChevronUp' : 'ChevronDown'} size={14} />,
+              onPress: () => setAgentsUnfolded((unfolded) => !unfolded),
+            },
+          ]
+        : []),
     ];
     const chatItems: SidebarItem[] = chats.items.map((chat) => ({
       id: chatItemId(chat),
@@ -215,6 +221,7 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
     agentsUnfolded,
     cloud.isLoading,
     cloud.isFetchingNextPage,
+    cloud.hasNextPage,
     chats.items,
     chats.loading,
     t,

@@ -4,6 +4,11 @@ import { chatHref } from './chat-search-rows';
 export const AGENTS_FOLDED_COUNT = 5;
 export const SKELETON_COUNT = 5;
 
+/** Whether unfolding the agents would show anything more: more than the folded rows, or a page still to load. */
+export function hasMoreAgents(shown: number, morePages: boolean): boolean {
+  return shown > AGENTS_FOLDED_COUNT || morePages;
+}
+
 export interface SidebarAgent {
   id: string;
   name: string;

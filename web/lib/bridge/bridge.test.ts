@@ -165,6 +165,36 @@ describe('browser fallbacks', () => {
     expect(assign.mock.calls).toEqual([['https://c.test/'], ['https://e.test/']]);
   });
 
+  it('opens a new window when asked to and the shell refuses the address', async () => {
+    shell = installFakeShell();
+    shell.answer('opener.open_url', () => {
+      throw new Error('refused');
+    });
+    const followed: string[] = [];
+    const tab = {
+      opener: {} as unknown,
+      close: vi.fn(),
+      document: {
+        body: { append: vi.fn() },
+        createElement: () => {
+          const link = { href: '', referrerPolicy: '', click: () => {} };
+          link.click = () => followed.push(link.href);
+          return link;
+        },
+      },
+    };
+    const open = vi.fn(() => tab);
+    Object.assign(window, { open });
+
+    await expect(openUrl('https://refused.test/')).resolves.toBe(false);
+    expect(open).not.toHaveBeenCalled();
+    await expect(openUrl('https://refused.test/', { newWindowWhenRefused: true })).resolves.toBe(
+      true,
+    );
+    expect(followed).toEqual(['https://refused.test/']);
+    expect(tab.opener).toBeNull();
+  });
+
   it('swallow refusals of the shell', async () => {
     shell = installFakeShell();
     expect(

@@ -60,7 +60,14 @@ function openInBrowser(url: string, fallback: OpenFallback): boolean {
  */
 export async function openUrl(
   url: string,
-  { fallback = 'new-tab' }: { fallback?: OpenFallback } = {},
+  {
+    fallback = 'new-tab',
+    newWindowWhenRefused = false,
+  }: {
+    fallback?: OpenFallback;
+    /** Inside the shell: when the opener refuses the address, open it in a new window instead. */
+    newWindowWhenRefused?: boolean;
+  } = {},
 ): Promise<boolean> {
   if (!isInsideShell()) {
     return openInBrowser(url, fallback);
@@ -69,6 +76,6 @@ export async function openUrl(
     await (await loadFacility('opener')).openUrl(url);
     return true;
   } catch {
-    return false;
+    return newWindowWhenRefused && openDetachedTab(url);
   }
 }

@@ -1,4 +1,5 @@
 import { QueryClient, type DefaultOptions } from '@tanstack/react-query';
+import { adoptPageQueryClient } from './page-actions';
 
 /** Wait before the next attempt of a failed query: 1 s, 2 s, 4 s, ... at most 30 s. */
 export function queryRetryDelay(failureCount: number): number {
@@ -18,7 +19,9 @@ export const queryDefaults = {
   },
 } satisfies DefaultOptions;
 
-/** One query cache per page. */
+/** One query cache per page; page actions run on the one made last. */
 export function createQueryClient(): QueryClient {
-  return new QueryClient({ defaultOptions: queryDefaults });
+  const client = new QueryClient({ defaultOptions: queryDefaults });
+  adoptPageQueryClient(client);
+  return client;
 }

@@ -4,7 +4,7 @@ import { appConfig } from '../app-config';
 import { getFreshAccessToken } from '../auth';
 import { isInsideShell } from '../bridge';
 import { nativeHttpAdapter } from './native-adapter';
-import { fetchProjectContext, type ProjectContext } from './project-context';
+import { readProjectContextAction, type ProjectContext } from './project-context';
 import { serializeQuery } from './query';
 import { RestClientFactory, isCancellation, type RestClientConfig } from './rest-client';
 
@@ -73,6 +73,6 @@ export const secretsClient = restClientFactory.createInstance({
 });
 
 /** The project context of the user's home page, read afresh on every call. */
-export function getProjectContext(signal?: AbortSignal): Promise<ProjectContext> {
-  return fetchProjectContext(bffClient, signal);
+export function getProjectContext(): Promise<ProjectContext> {
+  return readProjectContextAction(bffClient);
 }

@@ -25,6 +25,7 @@ export {
   HOME_PAGE_ACTION,
   camelizeKeys,
   fetchProjectContext,
+  readProjectContextAction,
   projectPath,
   requireProjectId,
   type ProjectContext,

@@ -1,4 +1,5 @@
 // The project of the user's home page, read before every project-scoped request (never cached).
+import { runPageAction } from '../query/page-actions';
 import type { RestClientInstance } from './rest-client';
 
 export const HOME_PAGE_ACTION = 'console-home-page';
@@ -61,6 +62,18 @@ export async function fetchProjectContext(
     throw new Error(HOME_PAGE_WITHOUT_PROJECT);
   }
   return context;
+}
+
+/**
+ * The screens' reading of the project context: the action "console-home-page" on the page's
+ * cache. It never takes a caller's abort signal, so a query that gives up does not cut the
+ * home-page request of the next one short.
+ */
+export function readProjectContextAction(
+  client: RestClientInstance,
+  runAction: typeof runPageAction = runPageAction,
+): Promise<ProjectContext> {
+  return runAction(HOME_PAGE_ACTION, () => fetchProjectContext(client));
 }
 
 /**

@@ -40,8 +40,8 @@ export interface SessionServiceOptions {
   readProjectId?: (signal?: AbortSignal) => Promise<string>;
 }
 
-async function currentProjectId(signal?: AbortSignal): Promise<string> {
-  return (await getProjectContext(signal)).lastProjectId;
+async function currentProjectId(): Promise<string> {
+  return (await getProjectContext()).lastProjectId;
 }
 
 function sessionOf(data: unknown): SessionRecord | undefined {

@@ -87,7 +87,7 @@ function SourcesBubble({ parts }: { parts: MessageParts }) {
           key={`${source.url}-${index}`}
           type="button"
           onClick={() => {
-            openUrl(source.url).catch(() => {});
+            openUrl(source.url, { newWindowWhenRefused: true }).catch(() => {});
           }}
           style={{
             padding: 0,
@@ -114,7 +114,7 @@ function ActionButton({
   onPress,
 }: {
   label: string;
-  icon: 'ChevronLeft' | 'ChevronRight' | 'Copy' | 'Send';
+  icon: 'ChevronLeft' | 'ChevronRight' | 'Copy' | 'RefreshCw';
   disabled?: boolean;
   onPress: () => void;
 }) {
@@ -327,7 +327,7 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
           ) : null}
           <ActionButton label={t('chat.copy')} icon="Copy" onPress={copy} />
           {canRetry ? (
-            <ActionButton label={t('common.retry', 'Retry')} icon="Send" onPress={onRetry} />
+            <ActionButton label={t('common.retry')} icon="RefreshCw" onPress={onRetry} />
           ) : null}
         </div>
       )}

@@ -105,14 +105,14 @@ describe('versions', () => {
     expect(previous.hasAttribute('disabled')).toBe(false);
     expect(next.hasAttribute('disabled')).toBe(true);
     // The retry is offered on the newest version only.
-    expect(screen.getByRole('button', { name: 'Retry' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Повторить' })).toBeTruthy();
 
     fireEvent.click(previous);
     expect(screen.getByText('2 из 3')).toBeTruthy();
     expect(screen.getByText('Второй ответ')).toBeTruthy();
     expect(screen.queryByText('Третий ответ')).toBeNull();
     expect(reasoningLabel('a1')).toBe('Думал');
-    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Повторить' })).toBeNull();
 
     fireEvent.click(previous);
     expect(screen.getByText('1 из 3')).toBeTruthy();
@@ -242,7 +242,7 @@ describe('errors', () => {
     });
     const bubble = messageElement('u1').querySelector('[data-error-bubble]');
     expect(bubble?.textContent).toBe('Agent is unavailable');
-    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Повторить' })).toBeNull();
   });
 
   it('a failed reply carries the error under the answer with a retry that regenerates', () => {
@@ -261,7 +261,7 @@ describe('errors', () => {
       'Task failed',
     );
     expect(messageElement('u2').querySelector('[data-error-bubble]')).toBeNull();
-    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Повторить' }));
     expect(regenerate).toHaveBeenCalledTimes(1);
   });
 

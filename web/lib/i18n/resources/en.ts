@@ -8,6 +8,9 @@ export const en = {
     connect: 'Connect',
     cancel: 'Cancel',
   },
+  common: {
+    retry: 'Retry',
+  },
   confirm: {
     deleteAgent: {
       title: 'Delete agent?',

@@ -7,6 +7,9 @@ export const ru = {
     connect: 'Подключить',
     cancel: 'Отмена',
   },
+  common: {
+    retry: 'Повторить',
+  },
   confirm: {
     deleteAgent: {
       title: 'Удалить агента?',

@@ -1,0 +1,21 @@
+// Actions run on the page's query cache, so that the cache and its developer tools see each one
+// under its key. Before the page's cache exists (or outside a page) the work simply runs.
+import { MutationObserver, type QueryClient } from '@tanstack/react-query';
+
+let pageClient: QueryClient | undefined;
+
+/** Makes `client` the cache that page actions run on; the newest call wins. */
+export function adoptPageQueryClient(client: QueryClient): void {
+  pageClient = client;
+}
+
+/** Runs `work` as the action `key` on the page's cache and gives its result. */
+export function runPageAction<T>(key: string, work: () => Promise<T>): Promise<T> {
+  if (!pageClient) {
+    return work();
+  }
+  return new MutationObserver<T, Error, void>(pageClient, {
+    mutationKey: [key],
+    mutationFn: work,
+  }).mutate();
+}
