@@ -41,10 +41,9 @@ class Events {
 public:
   EmitEvent sink() {
     return [this](std::string_view event, const std::string &message) {
-      {
-        std::lock_guard lock(mutex_);
-        events_.emplace_back(std::string(event) + ": " + message);
-      }
+      // Notified under the lock: a waiter that has seen the event may destroy this at once.
+      std::lock_guard lock(mutex_);
+      events_.emplace_back(std::string(event) + ": " + message);
       changed_.notify_all();
     };
   }
@@ -113,6 +112,8 @@ TEST(LoopbackCancel, LeavesListenersOnOtherPortsAndChecksTheAddress) {
   EXPECT_FALSE(connection_refused(port));
 
   ASSERT_TRUE(listeners.cancel(uri));
+  // The listener tells the pages after its socket is closed: hear it before `events` goes away.
+  EXPECT_EQ(events.wait_for(1).size(), 1U);
 }
 
 TEST(LoopbackCancel, AListenerThatEndedIsNotStoppedAgain) {
