@@ -94,7 +94,7 @@ describe('agents catalogue in the shell', () => {
     await waitFor(present('[data-testid="agent-creation"] [data-creation-form=""]'));
     const dialog = await text('[data-testid="agent-creation"]');
     assert.match(dialog, /Code Reviewer/);
-    assert.match(dialog, /Environments/);
+    assert.match(dialog, /Переменные окружения/);
     assert.match(dialog, /git-mcp/);
 
     // The MCP server's required host is emptied: submitting shows what is missing and sends nothing.
@@ -129,7 +129,7 @@ describe('agents catalogue in the shell', () => {
     assert.equal(await session.execute(present('[data-testid="agent-creation"]')), false);
     await waitFor(present('[data-agent-availability="launching"]'));
     assert.match(await text('[data-agent-page]'), /Агент запускается/);
-    assert.match(await text('[data-agent-page]'), /development-reviewer/);
+    assert.match(await text('[data-agent-page]'), /Code Reviewer/);
     await waitFor(present('[data-agent-availability="ready"]'), LAUNCH_MS + 15_000);
     assert.equal(
       await session.execute(`return document.querySelector('[data-agent-page]').dataset.agentStatus;`),
@@ -155,7 +155,7 @@ describe('agents catalogue in the shell', () => {
     await session.execute("history.back();");
     await waitFor(present('[data-catalogue-header]'));
     await waitFor(present('[data-agent-card]'));
-    assert.match(await text('[data-agent-card]'), /development-reviewer/);
+    assert.match(await text('[data-agent-card]'), /Code Reviewer/);
     await clickText('В чат', "//*[@data-agent-card]");
     await waitFor(present('[data-agent-availability="ready"]'));
   });
