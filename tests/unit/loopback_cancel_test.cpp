@@ -64,13 +64,18 @@ private:
   std::vector<std::string> events_;
 };
 
-} // namespace
-
-TEST(LoopbackCancel, StopsTheWaitingListenerAndFreesItsPort) {
-  LoopbackListeners listeners;
+// One sign-in listener's port and redirect URI, with the listeners and the events the pages hear.
+class LoopbackCancel : public ::testing::Test {
+protected:
   Events events;
+  LoopbackListeners listeners;
   int port = free_port();
   std::string uri = "http://localhost:" + std::to_string(port) + "/callback";
+};
+
+} // namespace
+
+TEST_F(LoopbackCancel, StopsTheWaitingListenerAndFreesItsPort) {
   ASSERT_TRUE(listeners.begin(uri, events.sink()));
   EXPECT_FALSE(connection_refused(port));
 
@@ -94,11 +99,7 @@ TEST(LoopbackCancel, StopsTheWaitingListenerAndFreesItsPort) {
   EXPECT_EQ(events.wait_for(2).size(), 2U);
 }
 
-TEST(LoopbackCancel, LeavesListenersOnOtherPortsAndChecksTheAddress) {
-  LoopbackListeners listeners;
-  Events events;
-  int port = free_port();
-  std::string uri = "http://localhost:" + std::to_string(port) + "/callback";
+TEST_F(LoopbackCancel, LeavesListenersOnOtherPortsAndChecksTheAddress) {
   ASSERT_TRUE(listeners.begin(uri, events.sink()));
 
   auto other = listeners.cancel("http://localhost:" + std::to_string(free_port()) + "/callback");
@@ -116,11 +117,7 @@ TEST(LoopbackCancel, LeavesListenersOnOtherPortsAndChecksTheAddress) {
   EXPECT_EQ(events.wait_for(1).size(), 1U);
 }
 
-TEST(LoopbackCancel, AListenerThatEndedIsNotStoppedAgain) {
-  LoopbackListeners listeners;
-  Events events;
-  int port = free_port();
-  std::string uri = "http://localhost:" + std::to_string(port) + "/callback";
+TEST_F(LoopbackCancel, AListenerThatEndedIsNotStoppedAgain) {
   ListenerLimits limits;
   limits.deadline = 0ms;
   ASSERT_TRUE(listeners.begin(uri, events.sink(), limits));
