@@ -152,8 +152,12 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
   const resumeTask = (history.resumeA2aTaskId ?? chat.resumeA2aTaskId ?? '').trim();
 
   const errorRef = useRef<string | undefined>(undefined);
-  // The ids of the messages there were when a resumption started, while it runs.
-  const [resumeKnown, setResumeKnown] = useState<ReadonlySet<string> | undefined>(undefined);
+  // The ids of the messages there were when a resumption started, kept after it ended until the
+  // drawn messages (which lag the chat by up to one throttle interval) hold the merged answer.
+  const [resumption, setResumption] = useState<
+    { known: ReadonlySet<string>; running: boolean } | undefined
+  >(undefined);
+  const resumeKnown = resumption?.known;
   const resumeKnownRef = useRef<ReadonlySet<string> | undefined>(undefined);
   const messagesRef = useRef<UIMessage[]>(chat.messages);
   const setMessagesRef = useRef<(messages: UIMessage[]) => void>(() => {});
@@ -340,19 +344,20 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
     // The loaded history may not have reached the drawn messages yet; both are from before.
     const known = new Set([...messagesRef.current, ...(loadedHistory ?? [])].map(({ id }) => id));
     resumeKnownRef.current = known;
-    setResumeKnown(known);
+    setResumption({ known, running: true });
     resumeStream()
       .catch(() => undefined)
       .finally(() => {
         if (!live.current) return;
         resumeKnownRef.current = undefined;
-        setResumeKnown(undefined);
+        setResumption((current) => current && { ...current, running: false });
         links.setResumeTaskId('');
         resumeTried();
         setChat((open) => ({ ...open, resumeA2aTaskId: undefined }));
       });
   }, [resumeTask, status, chat.id, resumeStream, resumeTried, setChat, links, loadedHistory]);
   const shown = useMemo(() => withResumedReply(messages, resumeKnown), [messages, resumeKnown]);
+  if (resumption && !resumption.running && shown === messages) setResumption(undefined);
 
   const onRegenerate = useCallback(() => {
     void syncRef.current.regenerateLastAnswer(() => regenerate());
