@@ -1,6 +1,7 @@
 import hljs from 'highlight.js/lib/common';
-import { useEffect, useMemo, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { FONT_FAMILY, useTheme } from '@/lib/theme';
+import { scheduleHighlight } from './code-highlight';
 import { CODE_THEME_ATTRIBUTE, ensureHighlightThemes } from './highlight-theme';
 import { ScrollArea } from './scroll-area';
 
@@ -28,6 +29,27 @@ export function highlightCode(code: string, language: string): string {
   return hljs.highlight(code, { language, ignoreIllegals: true }).value;
 }
 
+/**
+ * The markup of `code`: escaped plain text at once, highlighted once the highlighting queue
+ * reaches the block (marked by `highlighted`).
+ */
+function useHighlightedCode(
+  code: string,
+  language: string,
+  element: RefObject<HTMLElement | null>,
+): { html: string; highlighted: boolean } {
+  const [done, setDone] = useState<{ code: string; language: string; html: string }>();
+  useEffect(() => {
+    if (!element.current) return undefined;
+    return scheduleHighlight(element.current, () =>
+      setDone({ code, language, html: highlightCode(code, language) }),
+    );
+  }, [code, language, element]);
+  return done?.code === code && done.language === language
+    ? { html: done.html, highlighted: true }
+    : { html: escapeHtml(code), highlighted: false };
+}
+
 /** Code in a bordered box, highlighted by language in the theme of the current mode. */
 export function CodeBlock({
   code,
@@ -38,14 +60,17 @@ export function CodeBlock({
 }: CodeBlockProps) {
   const { mode, tokens } = useTheme();
   const border = `1px solid ${tokens.fillsVibrant.tertiary}`;
-  const html = useMemo(() => highlightCode(code, language), [code, language]);
+  const box = useRef<HTMLDivElement>(null);
+  const { html, highlighted } = useHighlightedCode(code, language, box);
 
   useEffect(ensureHighlightThemes, []);
 
   return (
     <div
+      ref={box}
       {...{ [CODE_THEME_ATTRIBUTE]: mode }}
       data-language={language}
+      data-highlighted={highlighted ? '' : undefined}
       style={{
         border,
         borderRadius: 8,

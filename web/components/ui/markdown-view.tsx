@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import Markdown, { type Components, type UrlTransform } from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import { useTextStyle, useTheme } from '@/lib/theme';
@@ -12,18 +12,32 @@ export interface MarkdownViewProps {
   urlTransform?: UrlTransform | undefined;
 }
 
-/** Markdown (with GitHub extensions) drawn in the kit's text styles. */
-export function MarkdownView({ children, components, urlTransform }: MarkdownViewProps) {
+/** The kit's rendering rules with `components` replacing some of them; steady while they are. */
+export function useMarkdownRules(components: Components | undefined): Components {
+  const defaults = useMarkdownComponents();
+  return useMemo(() => ({ ...defaults, ...components }), [defaults, components]);
+}
+
+/** The box Markdown is drawn in, in the kit's body type; `busy` while part of it is still to come. */
+export function MarkdownFrame({ busy = false, children }: { busy?: boolean; children: ReactNode }) {
   const { tokens } = useTheme();
   const callout = useTextStyle('callout');
-  const defaults = useMarkdownComponents();
-  const merged = useMemo(() => ({ ...defaults, ...components }), [defaults, components]);
-
   return (
     <div
       data-markdown=""
+      aria-busy={busy || undefined}
       style={{ ...callout, color: tokens.labels.primary, minWidth: 0, overflowWrap: 'break-word' }}
     >
+      {children}
+    </div>
+  );
+}
+
+/** Markdown (with GitHub extensions) drawn in the kit's text styles, the whole text at once. */
+export function MarkdownView({ children, components, urlTransform }: MarkdownViewProps) {
+  const merged = useMarkdownRules(components);
+  return (
+    <MarkdownFrame>
       <Markdown
         remarkPlugins={[remarkGfm]}
         components={merged}
@@ -31,6 +45,6 @@ export function MarkdownView({ children, components, urlTransform }: MarkdownVie
       >
         {children}
       </Markdown>
-    </div>
+    </MarkdownFrame>
   );
 }

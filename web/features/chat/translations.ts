@@ -4,6 +4,9 @@ export const chatRu = {
   chat: {
     copy: 'Копировать',
     copied: 'Скопировано',
+    codeBlock: {
+      copy: 'Копировать код',
+    },
     newChat: 'Новый чат',
     empty: {
       greeting: 'Здравствуйте, я {{name}}',
@@ -79,6 +82,9 @@ export const chatEn = {
   chat: {
     copy: 'Copy',
     copied: 'Copied',
+    codeBlock: {
+      copy: 'Copy code',
+    },
     newChat: 'New chat',
     empty: {
       greeting: "Hi, I'm {{name}}",

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Button, Icon, Text } from '@/components/ui';
 import { MarkdownPicture } from '@/components/ui/markdown-components';
 import { useTheme } from '@/lib/theme';
+import { AnswerCodeBlock } from './answer-code-block';
 import { imageSourceOf, imageTrustFor, isInlinePicture, type ImageTrust } from './image-source';
 
 const ImageTrustContext = createContext<ImageTrust>(imageTrustFor(undefined));
@@ -71,8 +72,12 @@ function AgentImage({ src, alt }: { src: string | undefined; alt: string }) {
   );
 }
 
-/** The Markdown rules of an answer: its pictures go through the trust above. */
+/**
+ * The Markdown rules of an answer: its pictures go through the trust above, its code blocks say
+ * their language and can be copied.
+ */
 export const ANSWER_MARKDOWN_COMPONENTS: Components = {
+  pre: AnswerCodeBlock,
   img: ({ src, alt }) => (
     <AgentImage src={typeof src === 'string' ? src : undefined} alt={alt ?? ''} />
   ),

@@ -172,8 +172,8 @@ export function errorAnchorIndex(messages: readonly UIMessage[]): number {
 
 // Markdown's parser takes time that grows steeply with nesting (a few hundred nested lists take
 // seconds) and overflows the stack at a few thousand nested quotes, so an answer nested past these
-// bounds, or longer than this, is drawn as plain text.
-export const MAX_MARKDOWN_CHARS = 100_000;
+// bounds is drawn as plain text. Length alone is no reason: long answers are drawn a block at a
+// time, a bounded piece per task.
 export const MAX_MARKDOWN_QUOTE_NESTING = 32;
 export const MAX_MARKDOWN_LIST_INDENT = 64;
 
@@ -185,7 +185,7 @@ const DEEP_LIST = new RegExp(
 
 /** Whether an answer's text is drawn as Markdown rather than as plain text. */
 export function drawsAsMarkdown(text: string): boolean {
-  return text.length <= MAX_MARKDOWN_CHARS && !DEEP_QUOTE.test(text) && !DEEP_LIST.test(text);
+  return !DEEP_QUOTE.test(text) && !DEEP_LIST.test(text);
 }
 
 export function isBusy(status: ChatStatus): boolean {

@@ -1,8 +1,8 @@
 import type { ChatStatus, UIMessage } from 'ai';
-import { memo, useEffect, useRef, useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, IconButton, Text } from '@/components/ui';
-import { MarkdownView } from '@/components/ui/markdown-view';
+import { MarkdownBlocksView } from '@/components/ui/markdown-blocks-view';
 import { openUrl } from '@/lib/bridge';
 import { useTheme } from '@/lib/theme';
 import { ANSWER_MARKDOWN_COMPONENTS, answerUrlTransform } from './agent-image';
@@ -22,8 +22,9 @@ import {
 } from './message-content';
 import { ReasoningBlock } from './reasoning-block';
 import { StoppedNote } from './stopped-note';
+import { useCopiedNote } from './use-copied-note';
 
-export const COPIED_NOTE_MS = 1800;
+export { COPIED_NOTE_MS } from './use-copied-note';
 
 export interface MessageItemProps {
   message: UIMessage;
@@ -157,11 +158,10 @@ const PlainBlock = memo(function PlainBlock({ text }: { text: string }) {
 });
 
 /**
- * The reply being written, as plain text in blocks cut after blank lines: a new piece changes only
- * the last block, so only that block is laid out again rather than the whole reply so far (which
- * grows to many kilobytes and would be laid out again on every update).
+ * A text nested too deep for Markdown, as plain text in blocks cut after blank lines: a new piece
+ * changes only the last block, so only that block is laid out again rather than the whole text.
  */
-function StreamingText({ text }: { text: string }) {
+function PlainText({ text }: { text: string }) {
   return (
     <Text variant="callout" as="div" style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>
       {blocksOfText(text).map((block, index) => (
@@ -169,19 +169,6 @@ function StreamingText({ text }: { text: string }) {
       ))}
     </Text>
   );
-}
-
-/** The "Copied" note: shown for a while after each press, announced politely. */
-function useCopiedNote(): [boolean, () => void] {
-  const [shown, setShown] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
-  const show = () => {
-    clearTimeout(timer.current);
-    setShown(true);
-    timer.current = setTimeout(() => setShown(false), COPIED_NOTE_MS);
-  };
-  return [shown, show];
 }
 
 function MessageItemView({ message, isLast, status, chatError, onRetry }: MessageItemProps) {
@@ -267,15 +254,16 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
           />
           {texts.map((text, index) => (
             <div key={`text-${index}`} data-bubble="assistant" style={{ minWidth: 0 }}>
-              {writing || !drawsAsMarkdown(text) ? (
-                <StreamingText text={text} />
-              ) : (
-                <MarkdownView
+              {drawsAsMarkdown(text) ? (
+                <MarkdownBlocksView
+                  live={writing}
                   components={ANSWER_MARKDOWN_COMPONENTS}
                   urlTransform={answerUrlTransform}
                 >
                   {text}
-                </MarkdownView>
+                </MarkdownBlocksView>
+              ) : (
+                <PlainText text={text} />
               )}
             </div>
           ))}

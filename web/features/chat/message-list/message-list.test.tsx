@@ -5,6 +5,7 @@ import type { ChatStatus, UIMessage } from 'ai';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '@/components/ui/test-utils';
 import type { ReactNode } from 'react';
+import i18n from 'i18next';
 import { initTranslations } from '@/lib/i18n';
 import { en } from '@/lib/i18n/resources/en';
 import { ru } from '@/lib/i18n/resources/ru';
@@ -177,8 +178,8 @@ describe('reasoning block', () => {
     const header = () => messageElement('a1').querySelector('[data-reasoning] > button');
     await waitFor(() => expect(header()?.getAttribute('aria-expanded')).toBe('true'));
     expect(await screen.findByText('Ищу в документах')).toBeTruthy();
-    // Plain text while streaming: the asterisks are still there.
-    expect(screen.getByText('**Нашёл**')).toBeTruthy();
+    // Markdown already while streaming: the growing block is drawn as it stands.
+    expect(messageElement('a1').querySelector('strong')?.textContent).toBe('Нашёл');
 
     view.update({
       messages: [
@@ -306,6 +307,43 @@ describe('copy', () => {
     act(() => vi.advanceTimersByTime(1));
     expect(note?.textContent).toBe('');
   });
+
+  it.each([
+    ['ru', 'Копировать код', 'Скопировано'],
+    ['en', 'Copy code', 'Copied'],
+  ])(
+    'a code block of an answer names its language and copies its code (%s)',
+    async (language, label, note) => {
+      await i18n.changeLanguage(language);
+      const writeText = vi.fn<(text: string) => Promise<void>>(() => Promise.resolve());
+      vi.stubGlobal('navigator', { ...navigator, clipboard: { writeText } });
+      try {
+        renderList({
+          messages: [
+            user('u1', 'Привет'),
+            answer('a1', [
+              { type: 'text', text: 'Код:\n\n```python\nprint(1)\n```\n\n```\nplain\n```' },
+            ]),
+          ],
+        });
+        const blocks = [...messageElement('a1').querySelectorAll<HTMLElement>('[data-language]')];
+        expect(
+          blocks.map((block) => block.querySelector('[data-code-language]')?.textContent),
+        ).toEqual(['python', 'plaintext']);
+        const copy = screen.getAllByRole('button', { name: label })[0] as HTMLElement;
+        copy.focus();
+        expect(document.activeElement).toBe(copy);
+        fireEvent.click(copy);
+        expect(writeText).toHaveBeenCalledWith('print(1)');
+        const status = blocks[0]?.querySelector('[role="status"]');
+        expect(status?.getAttribute('aria-live')).toBe('polite');
+        expect(status?.textContent).toBe(note);
+        expect(blocks[1]?.querySelector('[role="status"]')?.textContent).toBe('');
+      } finally {
+        await i18n.changeLanguage('ru');
+      }
+    },
+  );
 
   it('writes nothing for a message without text and ignores a failing clipboard', () => {
     const writeText = vi.fn(() => Promise.reject(new Error('denied')));
@@ -453,9 +491,9 @@ describe('what the list shows', () => {
     expect(blocksOfText(text).join('')).toBe(text);
   });
 
-  it('a streaming reply changes only its last block of text on an update', () => {
+  it('a streaming reply draws its closed blocks once and only its last block on an update', () => {
     const first = user('u1', 'Привет');
-    const earlier = 'Первый абзац.\n\nВторой абзац.\n\n';
+    const earlier = '# Первый\n\nВторой **абзац**.\n\n';
     const view = renderList({
       messages: [first, answer('a1', [{ type: 'text', text: `${earlier}Тре` }])],
       status: 'streaming',
@@ -465,12 +503,14 @@ describe('what the list shows', () => {
       if (!element) throw new Error('the reply has no text bubble');
       return element;
     };
-    const blocks = () => [...messageElement('a1').querySelectorAll('[data-plain-block]')];
-    const finished = blocks().slice(0, 2);
-    expect(finished.map((block) => block.textContent)).toEqual([
-      'Первый абзац.\n\n',
-      'Второй абзац.\n\n',
+    const blocks = () => [...messageElement('a1').querySelectorAll('[data-markdown-block]')];
+    const tail = () => messageElement('a1').querySelector('[data-markdown-tail]')?.textContent;
+    const finished = blocks();
+    expect(finished.map((block) => block.innerHTML)).toEqual([
+      expect.stringMatching(/^<h1[^>]*>Первый<\/h1>$/),
+      expect.stringMatching(/^<p[^>]*>Второй <strong[^>]*>абзац<\/strong>.<\/p>$/),
     ]);
+    expect(tail()).toBe('Тре');
     const changed: Node[] = [];
     const observer = new MutationObserver((records) => {
       for (const record of records) changed.push(record.target);
@@ -483,13 +523,12 @@ describe('what the list shows', () => {
     });
     observer.takeRecords().forEach((record) => changed.push(record.target));
     observer.disconnect();
-    expect(bubble().textContent).toBe(`${earlier}Третий абзац.\n\nЧет`);
     expect(blocks().map((block) => block.textContent)).toEqual([
-      'Первый абзац.\n\n',
-      'Второй абзац.\n\n',
-      'Третий абзац.\n\n',
-      'Чет',
+      'Первый',
+      'Второй абзац.',
+      'Третий абзац.',
     ]);
+    expect(tail()).toBe('Чет');
     // The finished blocks are the same elements, untouched.
     expect(blocks().slice(0, 2)).toEqual(finished);
     expect(changed.filter((node) => finished.some((block) => block.contains(node)))).toEqual([]);

@@ -178,6 +178,23 @@ describe('a message of any shape', () => {
     expect(document.querySelector('[data-message-unavailable]')).toBeNull();
   });
 
+  it.each([
+    [
+      'an answer of 40 000 blocks',
+      Array.from({ length: 40_000 }, (_, i) => `Абзац ${i}.`).join('\n\n'),
+      'Абзац 0.',
+    ],
+    ['an answer of one block of 600 000 characters', `${'слово '.repeat(100_000)}конец`, 'слово'],
+  ])('%s is drawn a bounded piece at a time', async (_, text, start) => {
+    renderList([question, answerWith([{ type: 'text', text }])]);
+    const answer = messageElement('a1');
+    expect(answer.textContent).toContain(start);
+    expect(answer.textContent?.length).toBeLessThan(text.length);
+    expect(answer.querySelector('[data-markdown][aria-busy="true"]')).not.toBeNull();
+    await waitFor(() => expect(answer.textContent?.length).toBeGreaterThan(start.length * 2));
+    expect(document.querySelector('[data-message-unavailable]')).toBeNull();
+  });
+
   it('an earlier version that holds anything is drawn when the user goes back to it', () => {
     renderList([
       question,
