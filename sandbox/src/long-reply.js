@@ -136,6 +136,14 @@ export function longMarkdownAnswer(bytes = LONG_REPLY_BYTES) {
 }
 
 /** Cuts the text into `count` pieces of nearly equal length, in order, keeping every character. */
+/**
+ * The longest top-level block of an answer made above (a code block, a table, a list or a
+ * paragraph): such an answer has no blank line inside a block, so blank lines separate them.
+ */
+export function largestBlockOf(text) {
+  return text.split(/\n\n+/).reduce((longest, block) => (block.length > longest.length ? block : longest), '');
+}
+
 export function cutIntoPieces(text, count = LONG_REPLY_PIECES) {
   if (!Number.isInteger(count) || count < 1) throw new Error(`piece count must be a positive integer, got ${count}`);
   if (text.length < count) throw new Error(`a text of ${text.length} characters cannot make ${count} pieces`);

@@ -1,6 +1,6 @@
 // The behaviours of the agents that the reply scenarios seed: each plays one case of an agent's
 // answer that a client must handle. They publish through the same Run helpers as the demo agents.
-import { LONG_REPLY_PIECES, cutIntoPieces, longMarkdownAnswer } from './long-reply.js';
+import { LONG_REPLY_PIECES, cutIntoPieces, largestBlockOf, longMarkdownAnswer } from './long-reply.js';
 
 /** The pause between two pieces of the long reply. */
 const LONG_REPLY_STEP_MS = 2;
@@ -177,11 +177,18 @@ export const REPLY_BEHAVIOURS = {
   /**
    * A long Markdown answer (about 100 KB with code blocks and tables) streamed as 3,000 artifact
    * updates that each continue the text, a couple of milliseconds apart; the final status repeats
-   * the whole answer, so the chat's history reads back the same text.
+   * the whole answer, so the chat's history reads back the same text. Asked for "the largest
+   * block", it answers only the answer's longest block, in one update.
    */
   async 'reply-long-markdown'(run) {
     run.start();
     run.status('working');
+    if (/largest block/i.test(run.userText ?? '')) {
+      const block = largestBlockOf(longMarkdownAnswer());
+      run.artifact(`answer-${run.taskId}`, block, { lastChunk: true });
+      run.complete(block);
+      return;
+    }
     const answer = longMarkdownAnswer();
     const pieces = cutIntoPieces(answer, LONG_REPLY_PIECES);
     const artifactId = `answer-${run.taskId}`;
