@@ -72,13 +72,14 @@ document.addEventListener('keydown', () => {
   requestAnimationFrame(() => { entry.frame = wall(); });
 }, true);
 const lastAnswer = () => [...document.querySelectorAll('[data-message][data-role="assistant"]')].at(-1);
+let seenComplete;
 new MutationObserver(() => {
   const answer = lastAnswer();
   const markdown = answer?.querySelector('[data-markdown]');
   const complete = markdown && !answer.querySelector('[data-markdown][aria-busy]') &&
     answer.querySelector('button[aria-label="Копировать"]');
-  if (complete && answer !== bench.seenComplete) {
-    bench.seenComplete = answer;
+  if (complete && answer !== seenComplete) {
+    seenComplete = answer;
     const entry = { inDocument: performance.now(), frame: 0, length: markdown.textContent.length,
       codeBlocks: answer.querySelectorAll('[data-language]').length, tables: answer.querySelectorAll('table').length };
     bench.complete.push(entry);
@@ -262,6 +263,15 @@ async function measureOnce() {
       reopenKeyWorst: reopenKeys.worst,
       idleKeyMedian: idle.median,
       idleKeyWorst: idle.worst,
+      // Where the longest stretches of the stream and its finish fell, from the request's start.
+      longestStretches: streamRequest
+        ? gaps
+            .filter(([start, end]) => end > streamRequest.start && start < streamed.frame + SETTLE_MS)
+            .sort((a, b) => b[1] - b[0] - (a[1] - a[0]))
+            .slice(0, 3)
+            .map(([start, end]) => `${Math.round(end - start)} ms at ${Math.round(start - streamRequest.start)} ms`)
+            .join(', ')
+        : '',
       presses: `${sentStreaming.length} while streaming and finishing, ${sentReopen.length} while reopening, ${sentIdle.length} idle`,
     };
   } finally {
@@ -305,6 +315,7 @@ console.log(
 console.log(`  ${runs[0].drawn}`);
 console.log(`  streaming (3,000 events) lasted ${over('eventsMs').text}; last byte to the complete reply ${over('finishMs').text}; reopening to the complete reply ${over('reopenMs').text}`);
 console.log('longest main-thread task (floor: the largest block of the reply drawn alone):');
+console.log(`  (the three longest of the stream and its finish, from the request's start: ${runs.map((f) => f.longestStretches).join('; ')})`);
 against('streaming', 'streamingTask', 'floorTask');
 against('finish', 'finishTask', 'floorTask');
 against('reopened chat', 'reopenTask', 'floorTask');
