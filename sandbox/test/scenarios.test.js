@@ -448,6 +448,12 @@ const CHECKS = {
     const task = await (await ctx.client('reply-long-markdown')).getTask({ id: events[0].id });
     assert.equal(task.history.at(-1).role, 'agent');
     assert.equal(textOf(task.history.at(-1).parts), text);
+    // Asked for its largest block, it answers that block alone in one update.
+    const largest = (await stream(ctx, 'reply-long-markdown', 'The largest block, please')).filter((e) => e.kind === 'artifact-update');
+    assert.equal(largest.length, 1);
+    const block = textOf(largest[0].artifact.parts);
+    assert.ok(text.includes(block) && !block.includes('\n\n'), 'one block of the answer');
+    assert.ok(text.split(/\n\n+/).every((other) => other.length <= block.length), 'the longest one');
   },
 
   async 'session-anchor-forms'(ctx) {
