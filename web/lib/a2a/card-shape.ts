@@ -1,20 +1,18 @@
-// The members of an agent's card that choose its endpoint, checked before the client library reads
-// them: on a wrong type the library fails with an error that names nothing. Every other member is
-// kept as the agent wrote it.
+// The members of an agent's card that name its bindings, checked before the client library reads
+// them: on a wrong type the library fails with an error that names nothing. The endpoint addresses
+// are left to the agent-origin check, which refuses anything but an address on the agent's own
+// origin; every other member is kept as the agent wrote it.
 import type { AgentCard } from '@a2a-js/sdk';
 import { z } from 'zod';
 
-const endpointShape = z.looseObject({ transport: z.string(), url: z.string() });
-
 const cardShape = z.looseObject({
-  url: z.string().optional(),
   preferredTransport: z.string().optional(),
-  additionalInterfaces: z.array(endpointShape).optional(),
+  additionalInterfaces: z.array(z.looseObject({ transport: z.string() })).optional(),
 });
 
 const KINDS: Record<string, string> = { string: 'text', object: 'an object', array: 'a list' };
 
-/** Where in the card an issue lies, as "additionalInterfaces[0].url". */
+/** Where in the card an issue lies, as "additionalInterfaces[0].transport". */
 function memberPath(path: readonly PropertyKey[]): string {
   return path
     .map((key, index) =>
@@ -23,7 +21,7 @@ function memberPath(path: readonly PropertyKey[]): string {
     .join('');
 }
 
-/** The card when its endpoint members have their types; else an error naming the first that has not. */
+/** The card when its binding members have their types; else an error naming the first that has not. */
 export function checkAgentCard(card: unknown, cardUrl: string): AgentCard {
   const result = cardShape.safeParse(card);
   if (result.success) return result.data as unknown as AgentCard;

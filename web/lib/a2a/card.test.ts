@@ -121,19 +121,15 @@ describe('reading a card', () => {
     ['[]', 'is not a JSON object'],
     ['null', 'is not a JSON object'],
     ['"card"', 'is not a JSON object'],
-    ['{"url":5}', 'is not valid: url must be text'],
-    [
-      '{"url":"https://a.example","preferredTransport":["JSONRPC"]}',
-      'is not valid: preferredTransport must be text',
-    ],
+    ['{"preferredTransport":["JSONRPC"]}', 'is not valid: preferredTransport must be text'],
     [
       '{"additionalInterfaces":{"transport":"JSONRPC"}}',
       'is not valid: additionalInterfaces must be a list',
     ],
     ['{"additionalInterfaces":[null]}', 'is not valid: additionalInterfaces[0] must be an object'],
     [
-      '{"additionalInterfaces":[{"transport":"JSONRPC"}]}',
-      'is not valid: additionalInterfaces[0].url must be text',
+      '{"additionalInterfaces":[{"url":"https://agents.example/a"}]}',
+      'is not valid: additionalInterfaces[0].transport must be text',
     ],
   ])('refuses the card %s: it %s', async (body, problem) => {
     const fetchImpl = (async () => new Response(body)) as typeof fetch;
@@ -144,7 +140,7 @@ describe('reading a card', () => {
 
   it('keeps every member it does not check as the agent wrote it', async () => {
     const card = {
-      url: 'https://agents.example/a',
+      url: 42,
       additionalInterfaces: [{ transport: 'HTTP+JSON', url: 'https://agents.example/a', note: 1 }],
       capabilities: { streaming: 'yes' },
       skills: [{ id: 's' }],
