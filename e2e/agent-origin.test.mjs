@@ -5,33 +5,28 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import { ENTER, REPLY_MS, chatPage, present } from './lib/chat-page.mjs';
-import { sandboxOrigin, startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { sandboxOrigin } from './lib/sandbox.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const FOREIGN_ORIGIN = 'https://127.0.0.1:8444';
 
 describe('an agent card that names another host', () => {
+  let signedIn;
   let sandbox;
-  let environment;
   let shell;
   let page;
   const foreignLines = () => sandbox.output().split('\n').filter((line) => line.startsWith('[foreign-host]'));
 
   before(async () => {
-    sandbox = await startSandbox({
-      env: { SANDBOX_SCENARIOS: 'agent-statuses,card-foreign-host', SANDBOX_FOREIGN_PORT: '8444' },
+    signedIn = await startSignedInShell({
+      sandboxEnv: { SANDBOX_SCENARIOS: 'agent-statuses,card-foreign-host', SANDBOX_FOREIGN_PORT: '8444' },
     });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
-    shell = await startShell(environment);
+    ({ sandbox, shell } = signedIn);
     page = chatPage(shell.session);
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   it('sends nothing to that host and names both hosts in the chat', async () => {

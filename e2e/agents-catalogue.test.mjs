@@ -4,10 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 // Long enough to see the launching state, short enough for the page's 5 s polling to follow.
@@ -16,9 +13,7 @@ const LAUNCH_MS = 6000;
 const SELECT_ALL_AND_DELETE = '\uE009a\uE000\uE003';
 
 describe('agents catalogue in the shell', () => {
-  let sandbox;
-  let environment;
-  let shell;
+  let signedIn;
   let session;
 
   const find = async (using, value) => {
@@ -46,16 +41,12 @@ describe('agents catalogue in the shell', () => {
   const present = (css) => `return !!document.querySelector(${JSON.stringify(css)});`;
 
   before(async () => {
-    sandbox = await startSandbox({ env: { SANDBOX_LAUNCH_MS: String(LAUNCH_MS) } });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
-    shell = await startShell(environment);
-    session = shell.session;
+    signedIn = await startSignedInShell({ sandboxEnv: { SANDBOX_LAUNCH_MS: String(LAUNCH_MS) } });
+    session = signedIn.shell.session;
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   it('opens on the user agents tab, empty for a new user, with the no-data status', async () => {

@@ -11,10 +11,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { encodePng } from '../sandbox/src/png.js';
 import { ENTER, REPLY_MS, chatPage, platformOf, present } from './lib/chat-page.mjs';
 import { pickInFileChooser } from './lib/native-dialog.mjs';
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const INPUT = '[data-screen="chat"] textarea';
 const USER = '[data-message][data-role="user"]';
@@ -43,16 +40,16 @@ function anchorTaskIds(session) {
 }
 
 describe('chat journeys in the shell', () => {
+  let signedIn;
   let sandbox;
-  let environment;
   let shell;
   let page;
   let platform;
   let pictures;
 
   before(async () => {
-    sandbox = await startSandbox({
-      env: {
+    signedIn = await startSignedInShell({
+      sandboxEnv: {
         SANDBOX_SCENARIOS: 'agent-statuses,reply-cold-start',
         SANDBOX_LOG: '1',
         SANDBOX_LAUNCH_MS: '0',
@@ -60,18 +57,15 @@ describe('chat journeys in the shell', () => {
         SANDBOX_SLOW_MS: '30000',
       },
     });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
+    ({ sandbox, shell } = signedIn);
     pictures = mkdtempSync(join(tmpdir(), 'orlune-pictures-'));
-    shell = await startShell(environment);
     page = chatPage(shell.session);
-    platform = platformOf(sandbox, environment);
+    platform = platformOf(sandbox, signedIn.environment);
     await page.waitFor(present('[data-catalogue-header]'), REPLY_MS);
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
     if (pictures) rmSync(pictures, { recursive: true, force: true });
   });
 

@@ -7,10 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { ENTER, REPLY_MS, chatPage, platformOf, present } from './lib/chat-page.mjs';
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const INPUT = '[data-screen="chat"] textarea';
 const USER = '[data-message][data-role="user"]';
@@ -32,34 +29,31 @@ function anchorTaskIds(session) {
 }
 
 describe('stopping a reply in the shell', () => {
+  let signedIn;
   let sandbox;
-  let environment;
   let shell;
   let page;
   let platform;
   let agent;
 
   before(async () => {
-    sandbox = await startSandbox({
-      env: {
+    signedIn = await startSignedInShell({
+      sandboxEnv: {
         SANDBOX_LOG: '1',
         SANDBOX_LAUNCH_MS: '0',
         // The slow agent's run lasts long enough to be stopped while it thinks.
         SANDBOX_SLOW_MS: '30000',
       },
     });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
-    shell = await startShell(environment);
+    ({ sandbox, shell } = signedIn);
     page = chatPage(shell.session);
-    platform = platformOf(sandbox, environment);
+    platform = platformOf(sandbox, signedIn.environment);
     await page.waitFor(present('[data-catalogue-header]'), REPLY_MS);
     agent = await platform.launchAgent('mkt-deep-research', 'deep-research');
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   /** Opens a new chat with the agent, sends `text` and waits until the reply thinks; answers the chat id. */

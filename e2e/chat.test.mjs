@@ -6,30 +6,23 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import { ENTER, REPLY_MS, chatPage, platformOf, present } from './lib/chat-page.mjs';
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 describe('chat in the shell', () => {
-  let sandbox;
-  let environment;
+  let signedIn;
   let shell;
   let page;
   let platform;
 
   before(async () => {
-    sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: 'agent-statuses,reply-rejected' } });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
-    shell = await startShell(environment);
+    signedIn = await startSignedInShell({ sandboxEnv: { SANDBOX_SCENARIOS: 'agent-statuses,reply-rejected' } });
+    shell = signedIn.shell;
     page = chatPage(shell.session);
-    platform = platformOf(sandbox, environment);
+    platform = platformOf(signedIn.sandbox, signedIn.environment);
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   it('sends a one-word first message from the agent page once and streams the reply', async () => {

@@ -9,10 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 
 import { answerDialog } from './lib/native-dialog.mjs';
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { seedSignedIn, signInAtSandbox } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const PROJECT_ID = '4f9c2e1a-7b3d-4c8e-9a51-2d6f0b8e3c17';
 const AGENT_ID = 'sessions-agent';
@@ -52,6 +49,7 @@ const ROUTE = `return ${ROUTE_OF_PAGE};`;
 const routeIs = (route) => `return ${ROUTE_OF_PAGE} === ${JSON.stringify(route)};`;
 
 describe('the signed-in frame in the shell', () => {
+  let signedIn;
   let sandbox;
   let environment;
   let shell;
@@ -87,24 +85,25 @@ describe('the signed-in frame in the shell', () => {
   }
 
   before(async () => {
-    sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: 'session-anchor-forms' } });
-    environment = freshEnvironment({ browserFollows: false, extraCaFile: sandbox.caFile });
-    const record = await signInAtSandbox(sandbox);
-    token = record.accessToken;
-    seedSignedIn(environment, record);
-    for (const name of ['Chat to delete', 'Chat to keep', 'Weekly planning']) {
-      const created = await api(sandbox, token, 'POST', '/orlune/sessions', { name, agentId: AGENT_ID });
-      assert.equal(created.status, 200, JSON.stringify(created.body));
-      chats[name] = created.body.session.id;
-    }
-    shell = await startShell(environment);
+    signedIn = await startSignedInShell({
+      sandboxEnv: { SANDBOX_SCENARIOS: 'session-anchor-forms' },
+      environment: { browserFollows: false },
+      // The chats are on the platform before the shell first reads the sidebar.
+      beforeShell: async ({ sandbox: platform, tokens }) => {
+        token = tokens.accessToken;
+        for (const name of ['Chat to delete', 'Chat to keep', 'Weekly planning']) {
+          const created = await api(platform, token, 'POST', '/orlune/sessions', { name, agentId: AGENT_ID });
+          assert.equal(created.status, 200, JSON.stringify(created.body));
+          chats[name] = created.body.session.id;
+        }
+      },
+    });
+    ({ sandbox, environment, shell } = signedIn);
     await waitFor(`return document.querySelector('[data-layout="main"] aside') !== null;`, { timeoutMs: 30_000 });
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   it('deletes a chat only when the question is answered yes', async () => {
@@ -269,8 +268,7 @@ describe('the signed-in frame in the shell', () => {
     assert.equal(stored()['@orlune/theme-preference'], 'dark');
     assert.equal(stored()['@orlune/text-size'], 'Large');
 
-    await shell.stop();
-    shell = await startShell(environment);
+    shell = await signedIn.restartShell();
     await waitFor(`return document.querySelector('[data-layout="main"]') !== null;`, { timeoutMs: 30_000 });
     assert.equal(await run('return document.body.dataset.theme;'), 'dark');
   });

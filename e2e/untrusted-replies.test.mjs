@@ -6,10 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import { ENTER, REPLY_MS, chatPage, present } from './lib/chat-page.mjs';
-import { startSandbox } from './lib/sandbox.mjs';
-import { startShell } from './lib/shell.mjs';
-import { freshEnvironment } from './lib/shell-env.mjs';
-import { signedInEnvironment } from './lib/signed-in.mjs';
+import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const AGENT = 'reply-malformed-tool';
 const INPUT = '[data-screen="chat"] textarea';
@@ -19,23 +16,19 @@ const FINISHED_ANSWER = `${ASSISTANT} button[aria-label="Копировать"]`
 const FAILED_DRAWING = '[data-message-unavailable], [data-screen-error], [data-app-error]';
 
 describe('a malformed reply in the shell', () => {
-  let sandbox;
-  let environment;
+  let signedIn;
   let shell;
   let page;
 
   before(async () => {
-    sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: AGENT, SANDBOX_LAUNCH_MS: '0' } });
-    environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
-    shell = await startShell(environment);
+    signedIn = await startSignedInShell({ sandboxEnv: { SANDBOX_SCENARIOS: AGENT, SANDBOX_LAUNCH_MS: '0' } });
+    shell = signedIn.shell;
     page = chatPage(shell.session);
     await page.waitFor(present('[data-catalogue-header]'), REPLY_MS);
   });
 
   after(async () => {
-    await shell?.stop();
-    await sandbox?.stop();
-    environment?.cleanup();
+    await signedIn?.stop();
   });
 
   const tool = (id) => `${ASSISTANT} [data-tool="${id}"]`;

@@ -7,7 +7,7 @@ import {
   type InfiniteData,
   type QueryClient,
 } from '@tanstack/react-query';
-import type { AgentsService } from './agents-service';
+import type { AgentsService, PageParams } from './agents-service';
 import type {
   AgentDetail,
   AgentListEntry,
@@ -79,35 +79,42 @@ export function flattenPages<T extends { id: string }>(
   return result;
 }
 
+/**
+ * One paged list: pages asked from the caller's offset with its limit and search until
+ * `nextPageOffset` ends the list, refreshed every 15 s.
+ */
+function pagedListOptions<T>(
+  queryKey: readonly [string, string],
+  fetchPage: (params: PageParams, signal: AbortSignal) => Promise<AgentsPage<T>>,
+  params: ListParams,
+) {
+  return infiniteQueryOptions({
+    queryKey,
+    queryFn: ({ pageParam, signal }): Promise<AgentsPage<T>> =>
+      fetchPage({ offset: pageParam, limit: params.limit, search: params.search }, signal),
+    initialPageParam: params.offset ?? 0,
+    getNextPageParam: nextPageOffset,
+    refetchInterval: AGENT_LISTS_REFETCH_MS,
+  });
+}
+
 export function createAgentQueries(service: AgentsService) {
   return {
-    /** The user's agents with an active status, a page at a time, refreshed every 15 s. */
+    /** The user's agents with an active status, a page at a time. */
     userAgents: (params: ListParams) =>
-      infiniteQueryOptions({
-        queryKey: agentKeys.userAgents(params),
-        queryFn: ({ pageParam, signal }): Promise<AgentsPage<AgentListEntry>> =>
-          service.getUserAgents(
-            { offset: pageParam, limit: params.limit, search: params.search },
-            signal,
-          ),
-        initialPageParam: params.offset ?? 0,
-        getNextPageParam: nextPageOffset,
-        refetchInterval: AGENT_LISTS_REFETCH_MS,
-      }),
+      pagedListOptions<AgentListEntry>(
+        agentKeys.userAgents(params),
+        (page, signal) => service.getUserAgents(page, signal),
+        params,
+      ),
 
-    /** The catalogue, a page at a time, refreshed every 15 s. */
+    /** The catalogue, a page at a time. */
     catalogAgents: (params: ListParams) =>
-      infiniteQueryOptions({
-        queryKey: agentKeys.catalogAgents(params),
-        queryFn: ({ pageParam, signal }): Promise<AgentsPage<PredefinedAgent>> =>
-          service.getCatalogAgents(
-            { offset: pageParam, limit: params.limit, search: params.search },
-            signal,
-          ),
-        initialPageParam: params.offset ?? 0,
-        getNextPageParam: nextPageOffset,
-        refetchInterval: AGENT_LISTS_REFETCH_MS,
-      }),
+      pagedListOptions<PredefinedAgent>(
+        agentKeys.catalogAgents(params),
+        (page, signal) => service.getCatalogAgents(page, signal),
+        params,
+      ),
 
     /** One of the user's agents, polled every 5 s unless the caller turns polling off. */
     agent: (id: string, options: { polling?: boolean; enabled?: boolean } = {}) =>

@@ -7,6 +7,7 @@ import type { AgentCard } from '@a2a-js/sdk';
 import { createAuthorisingFetch } from './authorising-fetch';
 import { clientFactory } from './client';
 import { createAgentChatTransport, fetchAgentTask } from './index';
+import { collect } from './testing/collect';
 
 const PUBLIC_URL = 'https://agents.example/agents/a1';
 const AGENT = 'https://agents.example';
@@ -47,13 +48,6 @@ function agentWithCard(endpoints: object) {
     return new Response(frame(body.id), { headers: { 'Content-Type': 'text/event-stream' } });
   };
   return { requests, fetchImpl };
-}
-
-async function collect(stream: ReadableStream<UIMessageChunk> | null): Promise<UIMessageChunk[]> {
-  const chunks: UIMessageChunk[] = [];
-  if (!stream) return chunks;
-  for await (const chunk of stream as unknown as AsyncIterable<UIMessageChunk>) chunks.push(chunk);
-  return chunks;
 }
 
 /** The error of each operation (undefined when it went through) and every request made. */

@@ -117,6 +117,38 @@ describe('reading a card', () => {
     expect(await readAgentCard(CARD_URL, fetchImpl)).toEqual(card);
   });
 
+  it.each([
+    ['[]', 'is not a JSON object'],
+    ['null', 'is not a JSON object'],
+    ['"card"', 'is not a JSON object'],
+    ['{"preferredTransport":["JSONRPC"]}', 'is not valid: preferredTransport must be text'],
+    [
+      '{"additionalInterfaces":{"transport":"JSONRPC"}}',
+      'is not valid: additionalInterfaces must be a list',
+    ],
+    ['{"additionalInterfaces":[null]}', 'is not valid: additionalInterfaces[0] must be an object'],
+    [
+      '{"additionalInterfaces":[{"url":"https://agents.example/a"}]}',
+      'is not valid: additionalInterfaces[0].transport must be text',
+    ],
+  ])('refuses the card %s: it %s', async (body, problem) => {
+    const fetchImpl = (async () => new Response(body)) as typeof fetch;
+    await expect(readAgentCard(CARD_URL, fetchImpl)).rejects.toThrow(
+      `The Agent Card from ${CARD_URL} ${problem}`,
+    );
+  });
+
+  it('keeps every member it does not check as the agent wrote it', async () => {
+    const card = {
+      url: 42,
+      additionalInterfaces: [{ transport: 'HTTP+JSON', url: 'https://agents.example/a', note: 1 }],
+      capabilities: { streaming: 'yes' },
+      skills: [{ id: 's' }],
+    };
+    const fetchImpl = (async () => Response.json(card)) as typeof fetch;
+    expect(await readAgentCard(CARD_URL, fetchImpl)).toEqual(card);
+  });
+
   it('refuses a card past its size, stops reading it and closes the body', async () => {
     const { fetchImpl, seen } = endlessCard();
     await expect(readAgentCard(CARD_URL, fetchImpl)).rejects.toThrow(

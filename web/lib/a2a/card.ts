@@ -2,6 +2,7 @@
 // the agent's public address.
 import type { AgentCard } from '@a2a-js/sdk';
 import { MAX_CARD_SIZE, readBoundedText } from './bounded-body';
+import { checkAgentCard } from './card-shape';
 
 export const AGENT_CARD_PATH = '/.well-known/agent.json';
 
@@ -99,9 +100,5 @@ export async function readAgentCard(cardUrl: string, fetchImpl: typeof fetch): P
     throw new Error(`Failed to fetch Agent Card from ${cardUrl}: ${response.status}`);
   }
   const text = await readBoundedText(response, MAX_CARD_SIZE, `The Agent Card from ${cardUrl}`);
-  const card: unknown = JSON.parse(text);
-  if (!card || typeof card !== 'object' || Array.isArray(card)) {
-    throw new Error(`The Agent Card from ${cardUrl} is not a JSON object`);
-  }
-  return card as AgentCard;
+  return checkAgentCard(JSON.parse(text), cardUrl);
 }

@@ -4,6 +4,7 @@
 import type { UIMessage, UIMessageChunk } from 'ai';
 import { describe, expect, it } from 'vitest';
 import { createAgentChatTransport, fetchAgentTask } from './index';
+import { collect } from './testing/collect';
 
 const PUBLIC_URL = 'https://agents.example/agents/rest';
 const CARD_URL = `${PUBLIC_URL}/.well-known/agent.json`;
@@ -105,17 +106,6 @@ function transport(fetchImpl: typeof fetch, resume?: string) {
       fetch: fetchImpl,
     }),
   };
-}
-
-async function collect(stream: ReadableStream<UIMessageChunk> | null): Promise<UIMessageChunk[]> {
-  const chunks: UIMessageChunk[] = [];
-  if (!stream) return chunks;
-  const reader = stream.getReader();
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) return chunks;
-    chunks.push(value);
-  }
 }
 
 const send = async (

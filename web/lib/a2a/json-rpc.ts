@@ -16,7 +16,7 @@ import {
   type StreamEvent,
 } from './transport-base';
 import { errorDataText } from './error-data';
-import { errorFromWire } from './http-json';
+import { errorFromWire } from './agent-error';
 import { isObject, type JsonObject } from './parts';
 import { MAX_EVENT_SIZE, readBoundedText } from './bounded-body';
 import { readServerSentEvents } from './sse';

@@ -10,6 +10,7 @@ import {
   taskToChatMessages,
   type AgentChatTransportOptions,
 } from './index';
+import { collect } from './testing/collect';
 
 interface Platform {
   sandbox: Sandbox;
@@ -72,21 +73,6 @@ const userMessage = (text: string): UIMessage => ({
   role: 'user',
   parts: [{ type: 'text', text }],
 });
-
-async function collect(
-  stream: ReadableStream<UIMessageChunk> | null,
-  onChunk: (chunk: UIMessageChunk) => void = () => undefined,
-): Promise<UIMessageChunk[]> {
-  const chunks: UIMessageChunk[] = [];
-  if (!stream) return chunks;
-  const reader = stream.getReader();
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) return chunks;
-    chunks.push(value);
-    onChunk(value);
-  }
-}
 
 const replyText = (chunks: UIMessageChunk[]) =>
   chunks.flatMap((chunk) => (chunk.type === 'text-delta' ? [chunk.delta] : [])).join('');

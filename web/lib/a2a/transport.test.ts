@@ -4,6 +4,7 @@ import type { UIMessage, UIMessageChunk } from 'ai';
 import { describe, expect, it } from 'vitest';
 import { MAX_EVENT_SIZE } from './bounded-body';
 import { createAgentChatTransport, type AgentChatTransportOptions } from './index';
+import { collect } from './testing/collect';
 
 const PUBLIC_URL = 'https://agents.example/agents/a1';
 const CARD_URL = `${PUBLIC_URL}/.well-known/agent.json`;
@@ -97,17 +98,6 @@ const userMessage = (text: string, orlune?: object): UIMessage => ({
   parts: [{ type: 'text', text }],
   ...(orlune ? { metadata: { orlune } } : {}),
 });
-
-async function collect(stream: ReadableStream<UIMessageChunk> | null): Promise<UIMessageChunk[]> {
-  const chunks: UIMessageChunk[] = [];
-  if (!stream) return chunks;
-  const reader = stream.getReader();
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) return chunks;
-    chunks.push(value);
-  }
-}
 
 async function send(
   t: ReturnType<typeof createAgentChatTransport>,
