@@ -4,7 +4,13 @@ import type { AuthClient } from './auth-client';
 import type { AuthConfig } from './config';
 import { LOOPBACK_TIMEOUT_MESSAGE, LOOPBACK_TIMEOUT_MS } from './loopback-redirect';
 import { SIGN_IN_RUNNING_MESSAGE } from './sign-in-flow';
-import { ISSUER, installFakeIdentity, json, type FakeIdentity } from './testing/fake-identity';
+import {
+  ISSUER,
+  MemoryStorage,
+  installFakeIdentity,
+  json,
+  type FakeIdentity,
+} from './testing/fake-identity';
 
 // Each test is a fresh page: the app store handle is per page.
 let auth: typeof import('./index');
@@ -43,6 +49,7 @@ afterEach(() => {
   identity.restore();
   shell.remove();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
 });
 
 function clientFor(redirectUri: string): AuthClient {
@@ -189,6 +196,24 @@ describe('the other flows', () => {
     expect(shell.files.get('orlune.app.json')?.get('orlune.oidc.signin-state')).toContain(
       opened.searchParams.get('state'),
     );
+  });
+
+  it('outside the shell sends this page to the authorization page when no tab may open', async () => {
+    shell.remove();
+    const assign = vi.fn();
+    vi.stubGlobal('window', {
+      open: () => null,
+      location: { origin: 'http://127.0.0.1:1420', assign },
+      localStorage: new MemoryStorage(),
+      sessionStorage: new MemoryStorage(),
+    });
+    const redirect = 'http://127.0.0.1:1420/oauth-return';
+    await expect(clientFor(redirect).signIn()).resolves.toEqual({ external: true });
+    expect(assign).toHaveBeenCalledTimes(1);
+    const opened = new URL(String(assign.mock.calls[0]?.[0]));
+    expect(opened.origin + opened.pathname).toBe(`${ISSUER}/auth`);
+    expect(opened.searchParams.get('redirect_uri')).toBe(redirect);
+    expect(shell.calls).toEqual([]);
   });
 
   it('fails when the identity service cannot be discovered', async () => {
