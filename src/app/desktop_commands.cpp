@@ -128,7 +128,6 @@ void read_file_in_background(std::shared_ptr<const facilities::PickedFiles> pick
 } // namespace
 
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
-                               LoopbackCommands loopback,
                                std::shared_ptr<const facilities::PickedFiles> picked) {
   using facilities::ArgType;
   using facilities::Presence;
@@ -161,10 +160,6 @@ void register_desktop_commands(bridge::CommandRouter &router, facilities::Window
                }
                reply.resolve(greeting(*name));
              });
-  router.add("oauth_begin_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
-             std::move(loopback.begin));
-  router.add("oauth_cancel_loopback", {{"redirectUri", ArgType::String, Presence::Required}},
-             std::move(loopback.cancel));
 }
 
 } // namespace orlune::app

@@ -1,5 +1,5 @@
-// The shell's own commands: app_ready, read_file_base64, haptic_feedback, greet,
-// oauth_begin_loopback, oauth_cancel_loopback.
+// The shell's own commands: app_ready, read_file_base64, haptic_feedback, greet. The sign-in
+// listener's commands are in loopback_commands.h.
 #pragma once
 
 #include "bridge/command_router.h"
@@ -8,7 +8,6 @@
 #include "util/result.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,17 +27,8 @@ std::string greeting(const std::string &name);
 // Splash hand-off: closes "splashscreen" if it exists, then shows and focuses "main".
 void hand_over_from_splash(facilities::WindowRegistry &windows);
 
-using LoopbackCommand = std::function<void(const facilities::Invocation &, facilities::Responder)>;
-
-// The two sign-in listener commands, which the assembly binds to its listeners.
-struct LoopbackCommands {
-  LoopbackCommand begin;  // oauth_begin_loopback {redirectUri}
-  LoopbackCommand cancel; // oauth_cancel_loopback {redirectUri}
-};
-
 // read_file_base64 reads only the files in `picked` (those the user chose in a file dialog).
 void register_desktop_commands(bridge::CommandRouter &router, facilities::WindowRegistry &windows,
-                               LoopbackCommands loopback,
                                std::shared_ptr<const facilities::PickedFiles> picked);
 
 } // namespace orlune::app

@@ -12,8 +12,7 @@
 #include "facilities/unsupported_operations.h"
 #include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
-#include "oauth_loopback/loopback_listeners.h"
-#include "util/worker_job.h"
+#include "loopback_commands.h"
 #include "window_factory.h"
 
 namespace orlune::app {
@@ -83,47 +82,8 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
 ShellCore::~ShellCore() = default;
 
 void ShellCore::register_commands() {
-  auto redirect_uri_of = [](const facilities::Invocation &call,
-                            facilities::Responder &reply) -> std::optional<std::string> {
-    auto redirect_uri = facilities::string_arg(call.args, "redirectUri");
-    if (!redirect_uri) {
-      reply.reject(facilities::missing_arg(call.command, "redirectUri"));
-    }
-    return redirect_uri;
-  };
-  LoopbackCommands loopback{
-      .begin =
-          [this, redirect_uri_of](const facilities::Invocation &call, facilities::Responder reply) {
-            auto redirect_uri = redirect_uri_of(call, reply);
-            if (!redirect_uri) {
-              return;
-            }
-            auto started =
-                loopback_->begin(*redirect_uri, [emitter = &emitter_](std::string_view event,
-                                                                      const std::string &message) {
-                  emitter->emit_from_any_thread(std::string(event), message);
-                });
-            started ? reply.resolve(nullptr) : reply.reject(started.error());
-          },
-      // Waiting for the listener's socket to close happens off the main loop.
-      .cancel =
-          [listeners = loopback_, redirect_uri_of](const facilities::Invocation &call,
-                                                   facilities::Responder reply) {
-            auto redirect_uri = redirect_uri_of(call, reply);
-            if (!redirect_uri) {
-              return;
-            }
-            run_on_worker(
-                nullptr,
-                [listeners, redirect_uri = std::move(*redirect_uri)] {
-                  return listeners->cancel(redirect_uri);
-                },
-                [reply = std::move(reply)](Result<bool> stopped) mutable {
-                  stopped ? reply.resolve(stopped.value()) : reply.reject(stopped.error());
-                });
-          },
-  };
-  register_desktop_commands(router_, windows_, std::move(loopback), picked_files_);
+  register_desktop_commands(router_, windows_, picked_files_);
+  register_loopback_commands(router_, loopback_, emitter_);
   // Facilities in their registration order, then the core ones.
   store_.register_commands(router_);
   http_.register_commands(router_);

@@ -66,7 +66,7 @@ private:
   facilities::HttpFacility http_;
   assets::ServingPolicy serving_;
   GObjectPtr<WebKitWebContext> web_context_;
-  // Shared with the worker that waits for a cancelled listener to close.
+  // Shared with the sign-in commands and the worker that waits for a cancelled listener to close.
   std::shared_ptr<oauth_loopback::LoopbackListeners> loopback_;
   // The files the page may read; shared with the dialogs and the reading worker.
   std::shared_ptr<facilities::PickedFiles> picked_files_;

@@ -2,8 +2,8 @@
 #include "util/closure.h"
 
 #include "bridge_script.h"
-#include "facilities/bounded_json.h"
 #include "page_origin.h"
+#include "util/bounded_json.h"
 #include "util/gobject_ptr.h"
 
 #include <memory>
@@ -67,7 +67,7 @@ gboolean on_message(WebKitUserContentManager * /*manager*/, JSCValue *value,
     responder.reject("malformed invocation");
     return TRUE;
   }
-  auto parsed = facilities::parse_bounded_json<Json>(*text);
+  auto parsed = parse_bounded_json<Json>(*text);
   if (!parsed) {
     responder.reject("malformed invocation: " + parsed.error());
     return TRUE;

@@ -1,6 +1,6 @@
 #include "store_file.h"
 
-#include "bounded_json.h"
+#include "util/bounded_json.h"
 #include "util/gobject_ptr.h"
 
 #include "util/unique_fd.h"

@@ -1,12 +1,12 @@
 // JSON from outside the shell: nesting is bounded when it is parsed.
-#include "facilities/bounded_json.h"
+#include "util/bounded_json.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using orlune::facilities::kMaxJsonDepth;
-using orlune::facilities::parse_bounded_json;
+using orlune::kMaxJsonDepth;
+using orlune::parse_bounded_json;
 using StoreJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 

@@ -1,14 +1,18 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { getAuthClient, LOGIN_ACTION_KEY } from '@/lib/auth';
 import { invalidateAuthSession } from './auth-session-query';
-import { cancelSignIn, signIn } from './sign-in';
+
+/** Gives up the sign-in that waits for the browser; nothing when none runs. */
+function cancelSignIn(): void {
+  void getAuthClient().then((client) => client.cancelSignIn());
+}
 
 /** The login button's action; the auth session is read again however it ends. */
 export function useSignIn() {
   const queryClient = useQueryClient();
   const action = useMutation({
     mutationKey: [LOGIN_ACTION_KEY],
-    mutationFn: async () => signIn(await getAuthClient()),
+    mutationFn: async () => (await getAuthClient()).signIn(),
     onSettled: () => invalidateAuthSession(queryClient),
   });
   // A sign-in the user gave up is no failure to show.

@@ -8,7 +8,10 @@ import {
   type SigninResponse,
   type UserProfile as OidcUserProfile,
 } from 'oidc-client-ts';
+import { abortError, throwIfAborted, wait } from './abort';
 import { DEFAULT_SCOPE, type AuthConfig } from './config';
+import type { LoopbackListener } from './loopback-redirect';
+import { SignInFlow, type SignInResult } from './sign-in-flow';
 import { type SignInStateStorage, type TokenPersistence } from './storage';
 import { copyTokenRecord, type TokenRecord, type UserProfile } from './token-record';
 
@@ -39,8 +42,18 @@ export interface AuthDependencies {
   signInStateStorage: SignInStateStorage;
   /** Reloads the pending sign-in requests from storage (inside the shell). */
   hydrateSignInState?: () => Promise<void>;
-  /** Opens an address in the system browser (inside the shell). */
+  /**
+   * Opens an address in the system browser (inside the shell); a refusal fails with the
+   * opener's message.
+   */
   openExternalUrl?: (url: string) => Promise<void>;
+  /** Catches the redirect of a loopback redirect URI (inside the shell). */
+  loopbackListener?: LoopbackListener;
+  /**
+   * Shows the authorization page in a new tab, or in this page when the tab is refused (outside
+   * the shell).
+   */
+  openInBrowserTab?: (url: string) => Promise<void>;
   /** The redirect URI in effect (configured, or derived from where the page runs). */
   redirectUri: string;
   /** The window's session storage, for the opening-refresh marker. */
@@ -50,37 +63,6 @@ export interface AuthDependencies {
 export interface CompleteLoginOptions {
   signal?: AbortSignal | undefined;
   skipHydrateSignInStateBeforeSignin?: boolean | undefined;
-}
-
-/** The error every aborted operation fails with. */
-export function abortError(): Error {
-  const error = new Error('Aborted');
-  error.name = 'AbortError';
-  return error;
-}
-
-function throwIfAborted(signal: AbortSignal | undefined): void {
-  if (signal?.aborted) {
-    throw abortError();
-  }
-}
-
-function wait(ms: number, signal?: AbortSignal): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (signal?.aborted) {
-      reject(abortError());
-      return;
-    }
-    const onAbort = () => {
-      clearTimeout(timer);
-      reject(abortError());
-    };
-    const timer = setTimeout(() => {
-      signal?.removeEventListener('abort', onAbort);
-      resolve();
-    }, ms);
-    signal?.addEventListener('abort', onAbort, { once: true });
-  });
 }
 
 function nowSeconds(): number {
@@ -102,10 +84,16 @@ export class AuthClient {
   #refreshTimer: ReturnType<typeof setTimeout> | undefined;
   #retryTimer: ReturnType<typeof setTimeout> | undefined;
   #authorization: AbortController | null = null;
+  readonly #signInFlow: SignInFlow;
 
   constructor(config: AuthConfig, deps: AuthDependencies) {
     this.#config = config;
     this.#deps = deps;
+    this.#signInFlow = new SignInFlow(this, {
+      redirectUri: deps.redirectUri,
+      loopback: deps.loopbackListener,
+      openAuthorizationPage: (url) => this.#openAuthorizationPage(url),
+    });
   }
 
   /** The protocol client; created afresh (with fresh discovery) after endpoints are forgotten. */
@@ -365,6 +353,28 @@ export class AuthClient {
   }
 
   // --- signing in -----------------------------------------------------------------------------
+
+  /**
+   * The sign-in action: inside the shell through the loopback listener (ends signed in) or the
+   * system browser and a deep link, outside it through a browser tab and the return page (both
+   * end once the browser was sent off).
+   */
+  signIn(): Promise<SignInResult> {
+    return this.#signInFlow.start();
+  }
+
+  /** Gives up the loopback sign-in that waits for the browser; nothing when none runs. */
+  cancelSignIn(): void {
+    this.#signInFlow.cancel();
+  }
+
+  async #openAuthorizationPage(url: string): Promise<void> {
+    const open = this.#deps.openExternalUrl ?? this.#deps.openInBrowserTab;
+    if (!open) {
+      throw new Error('No browser to open the sign-in page in');
+    }
+    await open(url);
+  }
 
   /** Starts a sign-in from a clean slate: no pending requests, no tokens. */
   async prepareLogin({ signal }: { signal?: AbortSignal } = {}): Promise<{

@@ -1,8 +1,9 @@
 // One sign-in client per page, wired to the shell's storage and browser inside the shell and to
 // the browser's storages elsewhere.
-import { isInsideShell, openUrl } from '../bridge';
+import { isInsideShell, loadFacility, openUrl } from '../bridge';
 import { AuthClient, HAND_OUT_MARGIN_SECONDS, type AuthDependencies } from './auth-client';
 import { compiledAuthConfig, effectiveRedirectUri, type AuthConfig } from './config';
+import { shellLoopbackListener } from './shell-loopback';
 import {
   PersistedSignInStateStore,
   appStoreTokenPersistence,
@@ -30,10 +31,9 @@ export function authDependencies(config: AuthConfig): AuthDependencies {
       signInStateStorage: signInState,
       hydrateSignInState: () => signInState.hydrate(),
       openExternalUrl: async (url) => {
-        if (!(await openUrl(url, { fallback: 'none' }))) {
-          throw new Error('The system browser could not be opened');
-        }
+        await (await loadFacility('opener')).openUrl(url);
       },
+      loopbackListener: shellLoopbackListener(),
       redirectUri,
       sessionStorage,
     };
@@ -41,6 +41,9 @@ export function authDependencies(config: AuthConfig): AuthDependencies {
   return {
     tokenPersistence: webStorageTokenPersistence(browserStorage('localStorage')),
     signInStateStorage: browserSignInStateStore(),
+    openInBrowserTab: async (url) => {
+      await openUrl(url, { fallback: 'new-tab-or-navigate' });
+    },
     redirectUri,
     sessionStorage,
   };

@@ -1,10 +1,11 @@
 export {
   AuthClient,
   OPENING_REFRESH_MARKER,
-  abortError,
   type AuthDependencies,
   type CompleteLoginOptions,
 } from './auth-client';
+export { abortError } from './abort';
+export type { SignInResult } from './sign-in-flow';
 export {
   authDependencies,
   freshAccessToken,

@@ -1,17 +1,19 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { AuthClient, AuthConfig } from '@/lib/auth';
+import { installFakeShell, type FakeShell } from '../bridge/testing/fake-shell';
+import type { AuthClient } from './auth-client';
+import type { AuthConfig } from './config';
+import { LOOPBACK_TIMEOUT_MESSAGE, LOOPBACK_TIMEOUT_MS } from './loopback-redirect';
+import { SIGN_IN_RUNNING_MESSAGE } from './sign-in-flow';
 import {
   ISSUER,
+  MemoryStorage,
   installFakeIdentity,
   json,
   type FakeIdentity,
-} from '@/lib/auth/testing/fake-identity';
-import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
-import { LOOPBACK_TIMEOUT_MESSAGE, LOOPBACK_TIMEOUT_MS, SIGN_IN_RUNNING_MESSAGE } from './sign-in';
+} from './testing/fake-identity';
 
-// Each test is a fresh page: the app store handle and the running mark are per page.
-let signIn: typeof import('./sign-in').signIn;
-let auth: typeof import('@/lib/auth');
+// Each test is a fresh page: the app store handle is per page.
+let auth: typeof import('./index');
 
 const LOOPBACK = 'http://localhost:8877/callback';
 const config = (redirectUri: string): AuthConfig => ({
@@ -28,8 +30,7 @@ let listening: Map<string, number>;
 
 beforeEach(async () => {
   vi.resetModules();
-  auth = await import('@/lib/auth');
-  ({ signIn } = await import('./sign-in'));
+  auth = await import('./index');
   shell = installFakeShell();
   identity = installFakeIdentity();
   listening = new Map();
@@ -48,6 +49,7 @@ afterEach(() => {
   identity.restore();
   shell.remove();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
 });
 
 function clientFor(redirectUri: string): AuthClient {
@@ -75,7 +77,7 @@ describe('loopback sign-in inside the shell', () => {
 
   it('listens, starts the listener, opens the browser, then exchanges the redirect', async () => {
     const client = clientFor(LOOPBACK);
-    const signingIn = signIn(client, config(LOOPBACK));
+    const signingIn = client.signIn();
     const state = await browserOpened();
 
     const order = shell
@@ -104,9 +106,9 @@ describe('loopback sign-in inside the shell', () => {
 
   it('refuses a second sign-in while one runs, and the first one continues', async () => {
     const client = clientFor(LOOPBACK);
-    const first = signIn(client, config(LOOPBACK));
+    const first = client.signIn();
     const state = await browserOpened();
-    await expect(signIn(client, config(LOOPBACK))).rejects.toThrow(SIGN_IN_RUNNING_MESSAGE);
+    await expect(client.signIn()).rejects.toThrow(SIGN_IN_RUNNING_MESSAGE);
     expect(openedUrls()).toHaveLength(1);
     shell.emit('oauth-loopback-callback', `${LOOPBACK}?code=c1&state=${state}`);
     await expect(first).resolves.toEqual({ external: true });
@@ -131,7 +133,7 @@ describe('loopback sign-in inside the shell', () => {
     ],
   ])('fails with %s and lets the next press start afresh', async (_name, provoke, message) => {
     const client = clientFor(LOOPBACK);
-    const failing = signIn(client, config(LOOPBACK));
+    const failing = client.signIn();
     const firstState = await browserOpened();
     provoke(shell);
     await expect(failing).rejects.toThrow(message);
@@ -142,7 +144,7 @@ describe('loopback sign-in inside the shell', () => {
     // Later events of the ended attempt change nothing.
     shell.emit('oauth-loopback-callback', `${LOOPBACK}?code=late&state=${firstState}`);
 
-    const next = signIn(client, config(LOOPBACK));
+    const next = client.signIn();
     const secondState = await browserOpened(2);
     expect(secondState).not.toBe(firstState);
     shell.emit('oauth-loopback-callback', `${LOOPBACK}?code=c2&state=${secondState}`);
@@ -156,7 +158,7 @@ describe('loopback sign-in inside the shell', () => {
   ])('fails with the message when %s fails', async (_name, command, message) => {
     shell.failNext(command, message);
     const client = clientFor(LOOPBACK);
-    await expect(signIn(client, config(LOOPBACK))).rejects.toThrow(message);
+    await expect(client.signIn()).rejects.toThrow(message);
     expect(Object.fromEntries(listening)).toEqual({
       'oauth-loopback-callback': 0,
       'oauth-loopback-error': 0,
@@ -166,7 +168,7 @@ describe('loopback sign-in inside the shell', () => {
   it('gives up after ten minutes without a redirect; a fresh press makes a new request', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const client = clientFor(LOOPBACK);
-    const waiting = signIn(client, config(LOOPBACK));
+    const waiting = client.signIn();
     const outcome = waiting.catch((error: Error) => error.message);
     await vi.waitFor(async () => {
       await vi.advanceTimersByTimeAsync(100);
@@ -184,7 +186,7 @@ describe('the other flows', () => {
   it('inside the shell with a custom-scheme redirect opens the browser and leaves the rest to the deep link', async () => {
     shell.answer('opener.open_url', () => null);
     const redirect = 'orlune://oauth';
-    const result = await signIn(clientFor(redirect), config(redirect));
+    const result = await clientFor(redirect).signIn();
     expect(result).toEqual({ external: true });
     expect(shell.commands()).not.toContain('oauth_begin_loopback');
     const opened = new URL(openedUrls()[0] ?? '');
@@ -196,11 +198,29 @@ describe('the other flows', () => {
     );
   });
 
+  it('outside the shell sends this page to the authorization page when no tab may open', async () => {
+    shell.remove();
+    const assign = vi.fn();
+    vi.stubGlobal('window', {
+      open: () => null,
+      location: { origin: 'http://127.0.0.1:1420', assign },
+      localStorage: new MemoryStorage(),
+      sessionStorage: new MemoryStorage(),
+    });
+    const redirect = 'http://127.0.0.1:1420/oauth-return';
+    await expect(clientFor(redirect).signIn()).resolves.toEqual({ external: true });
+    expect(assign).toHaveBeenCalledTimes(1);
+    const opened = new URL(String(assign.mock.calls[0]?.[0]));
+    expect(opened.origin + opened.pathname).toBe(`${ISSUER}/auth`);
+    expect(opened.searchParams.get('redirect_uri')).toBe(redirect);
+    expect(shell.calls).toEqual([]);
+  });
+
   it('fails when the identity service cannot be discovered', async () => {
     identity.restore();
     vi.stubGlobal('fetch', async () => json({ error: 'down' }, 503));
     shell.answer('opener.open_url', () => null);
-    await expect(signIn(clientFor(LOOPBACK), config(LOOPBACK))).rejects.toThrow();
+    await expect(clientFor(LOOPBACK).signIn()).rejects.toThrow();
     expect(openedUrls()).toEqual([]);
   });
 });

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace orlune::facilities {
+namespace orlune {
 
 // Deepest nesting of arrays and objects accepted from outside; the shell's own messages and
 // files need a handful of levels.
@@ -48,4 +48,4 @@ template <typename JsonType> Result<JsonType> parse_bounded_json(std::string_vie
   return value;
 }
 
-} // namespace orlune::facilities
+} // namespace orlune
