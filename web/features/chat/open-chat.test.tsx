@@ -11,12 +11,8 @@ import '@/components/ui/test-utils';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { initTranslations } from '@/lib/i18n';
 import { ru } from '@/lib/i18n/resources/ru';
-import {
-  createLocalChatStore,
-  type ChatRecord,
-  type MessageAnchor,
-  type SessionService,
-} from '@/lib/sessions';
+import { createLocalChatStore, type ChatRecord, type MessageAnchor } from '@/lib/sessions';
+import { memorySessionService } from '@/lib/sessions/testing/memory-session-service';
 import { ThemeProvider } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { chatRu } from './translations';
@@ -114,21 +110,8 @@ const turnTask = (id: string, state = 'completed') => ({
 const anchorsUpTo = (n: number): MessageAnchor[] =>
   Array.from({ length: n }, (_, i) => ({ taskId: `t${i + 1}`, regeneratedTasksId: [] }));
 
-/** The regenerations the session service was told of. */
-let regenerations: [string, string][] = [];
-
-const memoryService: SessionService = {
-  searchSessions: async () => ({ items: [], total: 0 }),
-  createSession: async () => undefined,
-  getSession: async () => undefined,
-  updateSession: async () => ({}),
-  deleteSession: async () => undefined,
-  addSessionTask: async () => undefined,
-  regenerateSessionTask: async (sessionId, taskId) => {
-    regenerations.push([sessionId, taskId]);
-    return {};
-  },
-};
+/** The session service the chat reports to; a fresh one for every test. */
+let sessions = memorySessionService();
 
 const localStore = createLocalChatStore({ read: async () => null, write: async () => undefined });
 
@@ -137,7 +120,7 @@ let observers: { callback: IntersectionObserverCallback; target?: Element }[] = 
 
 beforeEach(() => {
   observers = [];
-  regenerations = [];
+  sessions = memorySessionService();
   vi.stubGlobal(
     'IntersectionObserver',
     class {
@@ -192,7 +175,7 @@ function openChat(chat: Partial<ChatRecord>, dataSource: Partial<ChatWorkspaceDa
       <QueryClientProvider client={queryClient}>
         <MemoryRouter>
           <AgentChatWorkspaceProvider
-            service={memoryService}
+            service={sessions.service}
             localStore={localStore}
             dataSource={{ getAccessToken: async () => 'token-1', ...dataSource }}
           >
@@ -343,7 +326,9 @@ describe('a retry', () => {
     await screen.findByText('Второй ответ');
     await screen.findByText('2 из 2');
     expect(agent.sent.map((message) => message.method)).toEqual(['message/stream']);
-    expect(regenerations).toEqual([['chat-retry', 'task-0']]);
+    expect(sessions.calls.filter(([name]) => name === 'regenerateSessionTask')).toEqual([
+      ['regenerateSessionTask', 'chat-retry', 'task-0'],
+    ]);
     expect(shownIds()).toEqual(['u1', expect.any(String)]);
 
     fireEvent.click(screen.getByRole('button', { name: 'Предыдущая версия' }));

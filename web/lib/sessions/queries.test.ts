@@ -10,7 +10,7 @@ import {
   sessionKeys,
 } from './queries';
 import type { SessionRecord } from './records';
-import type { SessionService } from './session-service';
+import { memorySessionService } from './testing/memory-session-service';
 
 const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord => ({
   id,
@@ -24,44 +24,6 @@ const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord 
   messageAnchors: [],
   ...extra,
 });
-
-/** An in-memory session service that records what it was asked. */
-function recordingService(sessions: SessionRecord[]) {
-  const calls: [string, ...unknown[]][] = [];
-  const service: SessionService = {
-    async searchSessions(params) {
-      calls.push(['searchSessions', params]);
-      const matching = sessions.filter((s) => !params.agentId || s.agentId === params.agentId);
-      return {
-        items: matching.slice(params.offset, params.offset + params.limit),
-        total: matching.length,
-      };
-    },
-    async createSession(input) {
-      calls.push(['createSession', input]);
-      return undefined;
-    },
-    async getSession(id) {
-      calls.push(['getSession', id]);
-      return sessions.find((s) => s.id === id);
-    },
-    async updateSession(id, update) {
-      calls.push(['updateSession', id, update]);
-      return {};
-    },
-    async deleteSession(id) {
-      calls.push(['deleteSession', id]);
-    },
-    async addSessionTask(id, taskId) {
-      calls.push(['addSessionTask', id, taskId]);
-    },
-    async regenerateSessionTask(id, taskId) {
-      calls.push(['regenerateSessionTask', id, taskId]);
-      return {};
-    },
-  };
-  return { service, calls };
-}
 
 const localStore = () =>
   createLocalChatStore({ read: async () => '[]', write: async () => undefined });
@@ -91,7 +53,7 @@ describe('nextPageOffset', () => {
 describe('the chat list queries', () => {
   it('pages an agent’s chats by ten until the total is reached', async () => {
     const sessions = Array.from({ length: 23 }, (_, i) => session(`s${i}`));
-    const { service, calls } = recordingService(sessions);
+    const { service, calls } = memorySessionService(sessions);
     const client = new QueryClient();
     const options = createSessionQueries({ service, localStore: localStore() }).sessions('agent');
     expect([options.queryKey, options.refetchInterval]).toEqual([
@@ -113,7 +75,7 @@ describe('the chat list queries', () => {
     ['blanks', '   ', undefined],
     ['a search text', ' Plan ', ' Plan '],
   ])('asks all chats with %s', async (_case, search, sent) => {
-    const { service, calls } = recordingService([]);
+    const { service, calls } = memorySessionService([]);
     const options = createSessionQueries({ service, localStore: localStore() }).allSessions(search);
     await new QueryClient().fetchQuery(options);
     expect(options.queryKey).toEqual(['GET_ALL_SESSIONS', search]);
@@ -146,7 +108,7 @@ describe('renaming and deleting', () => {
   }
 
   it('sends nothing and refreshes nothing for a blank or unchanged name', async () => {
-    const { service, calls } = recordingService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const client = new QueryClient();
     const stale = watched(client);
     const rename = createSessionMutations(client, { service, localStore: localStore() }).rename();
@@ -161,7 +123,7 @@ describe('renaming and deleting', () => {
   });
 
   it('renames keeping the session’s fields and refreshes the agent’s and all lists', async () => {
-    const { service, calls } = recordingService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const client = new QueryClient();
     const stale = watched(client);
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
@@ -192,7 +154,7 @@ describe('renaming and deleting', () => {
   });
 
   it('fails a rename of a chat the service does not know with "Session not found"', async () => {
-    const { service } = recordingService([]);
+    const { service } = memorySessionService([]);
     const client = new QueryClient();
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
     await expect(
@@ -207,7 +169,7 @@ describe('renaming and deleting', () => {
     ['a session chat', 'session' as const, [['deleteSession', 'c']], []],
     ['a local chat', 'local' as const, [], ['GET_ALL_LOCAL_CHATS:']],
   ])('deletes %s', async (_case, storage, sent, extra) => {
-    const { service, calls } = recordingService([]);
+    const { service, calls } = memorySessionService([]);
     const client = new QueryClient();
     const stale = watched(client);
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
