@@ -3,7 +3,7 @@
 // failure recorded on the last answer, and a resumed reply added to the answer it continues.
 import type { UIMessage } from 'ai';
 import { describe, expect, it } from 'vitest';
-import { withRequestError, withResumedReply } from './chat-conversation';
+import { withRequestError, withResumedReply } from './reply-messages';
 import { attachmentKind, fileNameOf, sentAttachments } from './chat-input';
 import { screenMode } from './chat-screen';
 

@@ -158,7 +158,7 @@ describe('creating a chat from its first message', () => {
       '  one two\u200B three   four five six seven eight  ',
     );
     expect(invalidated).toEqual(
-      expect.arrayContaining([sessionKeys.sessions('agent-1'), sessionKeys.allSessionsRoot()]),
+      expect.arrayContaining([sessionKeys.agentLists('agent-1'), sessionKeys.searches()]),
     );
     expect(location.current).toBe('/chat?agentId=agent-1&chatId=s1');
   });
@@ -438,7 +438,7 @@ describe('keeping the session in step', () => {
     expect(state.messages[0]?.metadata).toBeUndefined();
   });
 
-  it('regenerates the last answer: announced after two frames, earlier versions kept', async () => {
+  it('regenerates the last answer: announced after two frames, earlier versions on the new answer', async () => {
     const { service, calls } = memorySessionService();
     const state = chatState([
       message('user', 'q', { orlune: { sessionTaskId: 'turn-task' } }),
@@ -455,10 +455,13 @@ describe('keeping the session in step', () => {
     });
     const regenerate = vi.fn(async () => {
       expect(calls).toEqual([['regenerateSessionTask', 's1', 'turn-task']]);
-      state.setMessages([
-        ...state.getMessages().slice(0, 1),
-        message('assistant', 'second answer'),
-      ]);
+      // The chat's finish of the request puts the earlier versions on the new answer.
+      state.setMessages(
+        result.current.withRegeneratedVersions([
+          ...state.getMessages().slice(0, 1),
+          message('assistant', 'second answer'),
+        ]),
+      );
     });
     await act(() => result.current.regenerateLastAnswer(regenerate));
     expect(frames).toEqual([0, 0]);
@@ -481,16 +484,13 @@ describe('keeping the session in step', () => {
       config: { persistChatLocally: true },
     });
     const { result } = renderHook(() => useChatSessionSync(baseChat('s1'), state), { wrapper });
-    await result.current.onRequestFinished();
+    await result.current.onRequestFinished(state.messages);
     await vi.advanceTimersByTimeAsync(500);
-    await result.current.onRequestFinished();
+    await result.current.onRequestFinished(state.messages);
     await vi.advanceTimersByTimeAsync(699);
     expect(invalidated).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    expect(invalidated).toEqual([
-      sessionKeys.sessions('agent-1'),
-      sessionKeys.localChats('agent-1'),
-    ]);
+    expect(invalidated).toEqual([sessionKeys.agentLists('agent-1')]);
     const saved = await localStore.getChatById('s1');
     expect(saved?.messages.map((m) => m.id)).toEqual(['m-hi', 'm-hello']);
   });
@@ -546,15 +546,13 @@ describe('deleting', () => {
       storage === 'local' ? undefined : expect.anything(),
     );
     expect(invalidated).toEqual(
-      expect.arrayContaining([
-        sessionKeys.sessions('agent-1'),
-        sessionKeys.localChats('agent-1'),
-        sessionKeys.allSessionsRoot(),
-      ]),
+      expect.arrayContaining([sessionKeys.agentLists('agent-1'), sessionKeys.searches()]),
     );
-    expect(invalidated.some((key) => JSON.stringify(key) === '["GET_ALL_LOCAL_CHATS"]')).toBe(
-      localSearch,
-    );
+    expect(
+      invalidated.some(
+        (key) => JSON.stringify(key) === JSON.stringify(sessionKeys.localSearches()),
+      ),
+    ).toBe(localSearch);
   });
 });
 
@@ -567,7 +565,7 @@ describe('the pending first message', () => {
         attachments: [{ localPath: '/a', name: 'a', kind: 'file' }],
       }),
     );
-    const { result } = renderHook(() => usePendingOutbound('s1'), {
+    const { result } = renderHook(() => usePendingOutbound('s1', undefined), {
       wrapper: setup({ service: memorySessionService().service }).wrapper,
     });
     expect(result.current()).toMatchObject({ text: 'hello', attachments: [{ name: 'a' }] });

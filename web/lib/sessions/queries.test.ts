@@ -57,7 +57,7 @@ describe('the chat list queries', () => {
     const client = new QueryClient();
     const options = createSessionQueries({ service, localStore: localStore() }).sessions('agent');
     expect([options.queryKey, options.refetchInterval]).toEqual([
-      ['GET_SESSIONS', 'agent'],
+      sessionKeys.list('agent'),
       15_000,
     ]);
     await client.fetchInfiniteQuery({ ...options, pages: 4 });
@@ -78,7 +78,7 @@ describe('the chat list queries', () => {
     const { service, calls } = memorySessionService([]);
     const options = createSessionQueries({ service, localStore: localStore() }).allSessions(search);
     await new QueryClient().fetchQuery(options);
-    expect(options.queryKey).toEqual(['GET_ALL_SESSIONS', search]);
+    expect(options.queryKey).toEqual(sessionKeys.search(search));
     expect(calls).toEqual([['searchSessions', { offset: 0, limit: 100, search: sent }]]);
   });
 });
@@ -93,18 +93,21 @@ describe('renaming and deleting', () => {
     expect(renamedName({ name: 'chat s1' }, name)).toBe(expected);
   });
 
+  /** The cached lists, named by their query's name and parameter; answers those marked stale. */
   function watched(client: QueryClient) {
-    const keys = [
-      sessionKeys.sessions('agent'),
-      sessionKeys.sessions('other'),
-      sessionKeys.localChats('agent'),
-      sessionKeys.allSessions(''),
-      sessionKeys.allSessions('x'),
-      sessionKeys.allLocalChats(''),
-    ];
-    for (const key of keys) client.setQueryData(key, { items: [], total: 0 });
+    const lists = {
+      'GET_SESSIONS:agent': sessionKeys.list('agent'),
+      'GET_SESSIONS:other': sessionKeys.list('other'),
+      'GET_CHATS_LOCAL:agent': sessionKeys.localList('agent'),
+      'GET_ALL_SESSIONS:': sessionKeys.search(''),
+      'GET_ALL_SESSIONS:x': sessionKeys.search('x'),
+      'GET_ALL_LOCAL_CHATS:': sessionKeys.localSearch(''),
+    };
+    for (const key of Object.values(lists)) client.setQueryData(key, { items: [], total: 0 });
     return () =>
-      keys.filter((key) => client.getQueryState(key)?.isInvalidated).map((key) => key.join(':'));
+      Object.entries(lists)
+        .filter(([, key]) => client.getQueryState(key)?.isInvalidated)
+        .map(([name]) => name);
   }
 
   it('sends nothing and refreshes nothing for a blank or unchanged name', async () => {
@@ -192,10 +195,10 @@ describe('createChatListRefresher', () => {
   it('refreshes the agent’s lists 700 ms after the last finish', async () => {
     vi.useFakeTimers();
     const client = new QueryClient();
-    client.setQueryData(sessionKeys.sessions('agent'), {});
-    client.setQueryData(sessionKeys.localChats('agent'), {});
-    client.setQueryData(sessionKeys.allSessions(''), {});
-    const stale = () => client.getQueryState(sessionKeys.sessions('agent'))?.isInvalidated;
+    client.setQueryData(sessionKeys.list('agent'), {});
+    client.setQueryData(sessionKeys.localList('agent'), {});
+    client.setQueryData(sessionKeys.search(''), {});
+    const stale = () => client.getQueryState(sessionKeys.list('agent'))?.isInvalidated;
     const refresher = createChatListRefresher(client);
     refresher.schedule('agent');
     await vi.advanceTimersByTimeAsync(500);
@@ -204,7 +207,7 @@ describe('createChatListRefresher', () => {
     expect(stale()).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
     expect(stale()).toBe(true);
-    expect(client.getQueryState(sessionKeys.localChats('agent'))?.isInvalidated).toBe(true);
-    expect(client.getQueryState(sessionKeys.allSessions(''))?.isInvalidated).toBe(false);
+    expect(client.getQueryState(sessionKeys.localList('agent'))?.isInvalidated).toBe(true);
+    expect(client.getQueryState(sessionKeys.search(''))?.isInvalidated).toBe(false);
   });
 });
