@@ -127,6 +127,18 @@ describe('a resumed reply', () => {
     ]);
   });
 
+  it('shows the thinking once when the resumed stream replays what was read before', () => {
+    const replaying: UIMessage = {
+      ...resumed,
+      parts: [
+        { type: 'reasoning', text: 'Researching. Step 2.', state: 'streaming' },
+        { type: 'text', text: '## Notes', state: 'streaming' },
+      ],
+    };
+    const [, merged] = withResumedReply([question, loaded, replaying], known);
+    expect(merged?.parts).toEqual(replaying.parts);
+  });
+
   it.each([
     ['no resumption runs', [question, loaded, resumed], undefined],
     ['nothing has arrived yet', [question, loaded], known],

@@ -45,11 +45,37 @@ function mergeMetadata(base: unknown, update: unknown): unknown {
   return merged;
 }
 
+type Parts = UIMessage['parts'];
+
+function textOfKind(parts: Parts, type: 'reasoning' | 'text'): string {
+  return parts
+    .map((part) => (part.type === type ? part.text : ''))
+    .join('')
+    .trim();
+}
+
+/**
+ * The parts of the answer a resumed reply continues, without those the reply replays: an agent
+ * that is resubscribed to sends the thinking and text so far again, so when the resumed reply's
+ * thinking (or text) begins with what the answer read before holds, the answer's copy goes.
+ */
+function withoutReplayed(continued: Parts, resumed: Parts): Parts {
+  const replayed = (['reasoning', 'text'] as const).filter((type) => {
+    const before = textOfKind(continued, type);
+    return before !== '' && textOfKind(resumed, type).startsWith(before);
+  });
+  if (replayed.length === 0) return continued;
+  return continued.filter(
+    (part) => !(part.type === 'reasoning' || part.type === 'text') || !replayed.includes(part.type),
+  );
+}
+
 /**
  * The messages with a resumed reply added to the agent's message it continues. The chat controller
  * builds the reply of a resumed stream as a message of its own; when that message (the last one,
  * not among the `known` messages from before the resumption) follows a known agent message, its
- * parts are added after that message's parts and its metadata over that message's.
+ * parts are added after that message's parts (less what it replays) and its metadata over that
+ * message's.
  */
 export function withResumedReply(
   messages: UIMessage[],
@@ -62,7 +88,7 @@ export function withResumedReply(
   if (continued.role !== 'assistant' || !known.has(continued.id)) return messages;
   const merged: UIMessage = {
     ...continued,
-    parts: [...continued.parts, ...resumed.parts],
+    parts: [...withoutReplayed(continued.parts, resumed.parts), ...resumed.parts],
     metadata: mergeMetadata(continued.metadata, resumed.metadata),
   };
   return [...messages.slice(0, -2), merged];
