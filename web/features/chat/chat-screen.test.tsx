@@ -3,7 +3,7 @@
 // failure recorded on the last answer, and a resumed reply added to the answer it continues.
 import type { UIMessage } from 'ai';
 import { describe, expect, it } from 'vitest';
-import { withRequestError, withResumedReply } from './chat-conversation';
+import { withRequestError, withResumedReply } from './reply-messages';
 import { attachmentKind, fileNameOf, sentAttachments } from './chat-input';
 import { screenMode } from './chat-screen';
 
@@ -125,6 +125,18 @@ describe('a resumed reply', () => {
         },
       },
     ]);
+  });
+
+  it('shows the thinking once when the resumed stream replays what was read before', () => {
+    const replaying: UIMessage = {
+      ...resumed,
+      parts: [
+        { type: 'reasoning', text: 'Researching. Step 2.', state: 'streaming' },
+        { type: 'text', text: '## Notes', state: 'streaming' },
+      ],
+    };
+    const [, merged] = withResumedReply([question, loaded, replaying], known);
+    expect(merged?.parts).toEqual(replaying.parts);
   });
 
   it.each([

@@ -12,12 +12,8 @@ import { BINDINGS, PUBLIC_URL, liveAgent, type LiveAgent } from '@/lib/a2a/testi
 import { initTranslations } from '@/lib/i18n';
 import { en } from '@/lib/i18n/resources/en';
 import { ru } from '@/lib/i18n/resources/ru';
-import {
-  createLocalChatStore,
-  type ChatRecord,
-  type ChatStoreBackend,
-  type SessionService,
-} from '@/lib/sessions';
+import { createLocalChatStore, type ChatRecord, type ChatStoreBackend } from '@/lib/sessions';
+import { memorySessionService } from '@/lib/sessions/testing/memory-session-service';
 import { ThemeProvider } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { chatEn, chatRu } from './translations';
@@ -31,17 +27,7 @@ initTranslations({
 // The screen does not care which binding carries the reply; the transport's tests cover both.
 const binding = BINDINGS[0] as (typeof BINDINGS)[number];
 
-const service: SessionService = {
-  searchSessions: async () => ({ items: [], total: 0 }),
-  createSession: async () => {
-    throw new Error('not used');
-  },
-  getSession: async () => undefined,
-  updateSession: async () => ({}),
-  deleteSession: async () => undefined,
-  addSessionTask: async () => undefined,
-  regenerateSessionTask: async () => ({}),
-};
+const { service } = memorySessionService();
 
 const chat: ChatRecord = {
   id: 'chat-1',

@@ -14,8 +14,8 @@ import {
   type ChatStoreBackend,
   type MessageAnchor,
   type SessionRecord,
-  type SessionService,
 } from '@/lib/sessions';
+import { memorySessionService } from '@/lib/sessions/testing/memory-session-service';
 import {
   AgentChatWorkspaceProvider,
   useAgentChatWorkspace,
@@ -42,48 +42,6 @@ const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord 
   messageAnchors: [],
   ...extra,
 });
-
-function memoryService(sessions: SessionRecord[] = []) {
-  const calls: [string, ...unknown[]][] = [];
-  let addSessionTask: (id: string, taskId: string) => Promise<void> = async () => undefined;
-  const service: SessionService = {
-    async searchSessions() {
-      return { items: sessions, total: sessions.length };
-    },
-    async createSession(input) {
-      calls.push(['createSession', input]);
-      const created = session(`s${sessions.length + 1}`, input);
-      sessions.push(created);
-      return created;
-    },
-    async getSession(id) {
-      calls.push(['getSession', id]);
-      return sessions.find((s) => s.id === id);
-    },
-    async updateSession(id, update) {
-      calls.push(['updateSession', id, update]);
-      return {};
-    },
-    async deleteSession(id) {
-      calls.push(['deleteSession', id]);
-    },
-    addSessionTask(id, taskId) {
-      calls.push(['addSessionTask', id, taskId]);
-      return addSessionTask(id, taskId);
-    },
-    async regenerateSessionTask(id, taskId) {
-      calls.push(['regenerateSessionTask', id, taskId]);
-      return {};
-    },
-  };
-  return {
-    service,
-    calls,
-    answerAddSessionTask(answer: typeof addSessionTask) {
-      addSessionTask = answer;
-    },
-  };
-}
 
 function memoryBackend(): ChatStoreBackend & { text: string | null } {
   const backend = {
@@ -165,7 +123,7 @@ describe('the chat workspace', () => {
   });
 
   it('has the chat layout’s defaults, and takes a screen’s own options', () => {
-    const { service } = memoryService();
+    const { service } = memorySessionService();
     const { result } = renderHook(() => useAgentChatWorkspace(), {
       wrapper: setup({ service, config: { persistChatLocally: true } }).wrapper,
     });
@@ -182,7 +140,7 @@ describe('creating a chat from its first message', () => {
   const agent = { id: 'agent-1', name: 'Helper', publicUrl: ' https://agents.example/a1 ' };
 
   it('titles it, keeps the message for the new chat, refreshes the lists and moves to it', async () => {
-    const { service, calls } = memoryService();
+    const { service, calls } = memorySessionService();
     const { wrapper, invalidated, location } = setup({ service });
     const { result } = renderHook(() => useCreateChatFromFirstMessage(agent), { wrapper });
     let created: Awaited<ReturnType<typeof result.current>> | undefined;
@@ -200,7 +158,7 @@ describe('creating a chat from its first message', () => {
       '  one two\u200B three   four five six seven eight  ',
     );
     expect(invalidated).toEqual(
-      expect.arrayContaining([sessionKeys.sessions('agent-1'), sessionKeys.allSessionsRoot()]),
+      expect.arrayContaining([sessionKeys.agentLists('agent-1'), sessionKeys.searches()]),
     );
     expect(location.current).toBe('/chat?agentId=agent-1&chatId=s1');
   });
@@ -209,7 +167,7 @@ describe('creating a chat from its first message', () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new Error('QuotaExceededError');
     });
-    const { service } = memoryService();
+    const { service } = memorySessionService();
     const { wrapper, location } = setup({ service });
     const { result } = renderHook(() => useCreateChatFromFirstMessage(agent), { wrapper });
     const message = {
@@ -232,7 +190,7 @@ describe('creating a chat from its first message', () => {
   });
 
   it('names a chat of attachments only after the agent, and does nothing without a public URL', async () => {
-    const { service, calls } = memoryService();
+    const { service, calls } = memorySessionService();
     const { wrapper } = setup({ service });
     const { result, rerender } = renderHook(({ a }) => useCreateChatFromFirstMessage(a), {
       wrapper,
@@ -265,7 +223,7 @@ describe('opening a chat', () => {
     ['a draft (no chat id)', '', { status: 'draft' }],
     ['a chat that is not there', 'gone', { status: 'not-found', error: 'Chat not found' }],
   ])('%s', async (_name, chatId, expected) => {
-    const { service } = memoryService([session('s1')]);
+    const { service } = memorySessionService([session('s1')]);
     const { result } = renderHook(() => useOpenChat(chatId, agent), {
       wrapper: setup({ service }).wrapper,
     });
@@ -273,7 +231,7 @@ describe('opening a chat', () => {
   });
 
   it('waits for the agent, then gives the chat the agent’s current address and name', async () => {
-    const { service } = memoryService([session('s1')]);
+    const { service } = memorySessionService([session('s1')]);
     const { result, rerender } = renderHook(({ a }) => useOpenChat('s1', a), {
       wrapper: setup({ service }).wrapper,
       initialProps: { a: undefined as typeof agent | undefined },
@@ -287,7 +245,7 @@ describe('opening a chat', () => {
   });
 
   it('shows the failure of the data source', async () => {
-    const { service } = memoryService();
+    const { service } = memorySessionService();
     service.getSession = () => Promise.reject(new Error('network down'));
     const { result } = renderHook(() => useOpenChat('s1', agent), {
       wrapper: setup({ service }).wrapper,
@@ -298,7 +256,7 @@ describe('opening a chat', () => {
   });
 
   it('reads an empty chat again 400 ms later when chats are kept locally', async () => {
-    const { service } = memoryService();
+    const { service } = memorySessionService();
     const reads: ChatRecord[] = [
       { ...baseChat('s1'), messages: [] },
       { ...baseChat('s1'), messages: [message('user', 'kept')] },
@@ -356,7 +314,8 @@ describe('the history of an open chat', () => {
     };
     const chat = baseChat('s1', anchorsUpTo(30));
     const { result } = renderHook(() => useChatHistory(chat), {
-      wrapper: setup({ service: memoryService().service, dataSource: { taskReader } }).wrapper,
+      wrapper: setup({ service: memorySessionService().service, dataSource: { taskReader } })
+        .wrapper,
     });
     expect(result.current).toMatchObject({ loading: true, placeholderCount: 24 });
     await waitFor(() => expect(result.current.loading).toBe(false));
@@ -386,7 +345,8 @@ describe('the history of an open chat', () => {
       turnTask(taskId, taskId === 't2' ? 'working' : 'completed');
     const chat = baseChat('s1', anchorsUpTo(2));
     const { result } = renderHook(() => useChatHistory(chat), {
-      wrapper: setup({ service: memoryService().service, dataSource: { taskReader } }).wrapper,
+      wrapper: setup({ service: memorySessionService().service, dataSource: { taskReader } })
+        .wrapper,
     });
     await waitFor(() => expect(result.current.resumeA2aTaskId).toBe('t2'));
     act(() => result.current.resumeTried());
@@ -405,7 +365,8 @@ describe('the history of an open chat', () => {
     const first = baseChat('s1', anchorsUpTo(1));
     const second = baseChat('s2', [{ taskId: 'other', regeneratedTasksId: [] }]);
     const { result, rerender } = renderHook(({ chat }) => useChatHistory(chat), {
-      wrapper: setup({ service: memoryService().service, dataSource: { taskReader } }).wrapper,
+      wrapper: setup({ service: memorySessionService().service, dataSource: { taskReader } })
+        .wrapper,
       initialProps: { chat: first },
     });
     rerender({ chat: second });
@@ -421,7 +382,7 @@ describe('the history of an open chat', () => {
     const taskReader = vi.fn();
     const { result } = renderHook(() => useChatHistory(baseChat('s1', anchorsUpTo(3))), {
       wrapper: setup({
-        service: memoryService().service,
+        service: memorySessionService().service,
         dataSource: { taskReader },
         config: { historyLoadMode: 'chatStore' },
       }).wrapper,
@@ -451,7 +412,7 @@ describe('keeping the session in step', () => {
 
   it('reports a stream’s task and marks the turn with it, also when the service hangs for 10 s', async () => {
     vi.useFakeTimers();
-    const { service, calls, answerAddSessionTask } = memoryService();
+    const { service, calls, answerAddSessionTask } = memorySessionService();
     answerAddSessionTask(() => new Promise(() => undefined));
     const state = chatState([message('user', 'hi')]);
     const { result } = renderHook(() => useChatSessionSync(baseChat('s1'), state), {
@@ -467,7 +428,7 @@ describe('keeping the session in step', () => {
   });
 
   it('reports nothing when the workspace does not keep sessions in step', async () => {
-    const { service, calls } = memoryService();
+    const { service, calls } = memorySessionService();
     const state = chatState([message('user', 'hi')]);
     const { result } = renderHook(() => useChatSessionSync(baseChat('s1'), state), {
       wrapper: setup({ service, config: { syncOrluneSession: false } }).wrapper,
@@ -477,8 +438,8 @@ describe('keeping the session in step', () => {
     expect(state.messages[0]?.metadata).toBeUndefined();
   });
 
-  it('regenerates the last answer: announced after two frames, earlier versions kept', async () => {
-    const { service, calls } = memoryService();
+  it('regenerates the last answer: announced after two frames, earlier versions on the new answer', async () => {
+    const { service, calls } = memorySessionService();
     const state = chatState([
       message('user', 'q', { orlune: { sessionTaskId: 'turn-task' } }),
       message('assistant', 'first answer'),
@@ -494,10 +455,13 @@ describe('keeping the session in step', () => {
     });
     const regenerate = vi.fn(async () => {
       expect(calls).toEqual([['regenerateSessionTask', 's1', 'turn-task']]);
-      state.setMessages([
-        ...state.getMessages().slice(0, 1),
-        message('assistant', 'second answer'),
-      ]);
+      // The chat's finish of the request puts the earlier versions on the new answer.
+      state.setMessages(
+        result.current.withRegeneratedVersions([
+          ...state.getMessages().slice(0, 1),
+          message('assistant', 'second answer'),
+        ]),
+      );
     });
     await act(() => result.current.regenerateLastAnswer(regenerate));
     expect(frames).toEqual([0, 0]);
@@ -510,7 +474,7 @@ describe('keeping the session in step', () => {
 
   it('refreshes the lists 700 ms after the last finish and saves the chat when kept locally', async () => {
     vi.useFakeTimers();
-    const { service } = memoryService();
+    const { service } = memorySessionService();
     const backend = memoryBackend();
     const localStore = createLocalChatStore(backend);
     const state = chatState([message('user', 'hi'), message('assistant', 'hello')]);
@@ -520,16 +484,13 @@ describe('keeping the session in step', () => {
       config: { persistChatLocally: true },
     });
     const { result } = renderHook(() => useChatSessionSync(baseChat('s1'), state), { wrapper });
-    await result.current.onRequestFinished();
+    await result.current.onRequestFinished(state.messages);
     await vi.advanceTimersByTimeAsync(500);
-    await result.current.onRequestFinished();
+    await result.current.onRequestFinished(state.messages);
     await vi.advanceTimersByTimeAsync(699);
     expect(invalidated).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    expect(invalidated).toEqual([
-      sessionKeys.sessions('agent-1'),
-      sessionKeys.localChats('agent-1'),
-    ]);
+    expect(invalidated).toEqual([sessionKeys.agentLists('agent-1')]);
     const saved = await localStore.getChatById('s1');
     expect(saved?.messages.map((m) => m.id)).toEqual(['m-hi', 'm-hello']);
   });
@@ -540,7 +501,7 @@ describe('renaming', () => {
     ['the same name', 'chat s1'],
     ['blanks', '   '],
   ])('to %s sends nothing', async (_name, newName) => {
-    const { service, calls } = memoryService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const { result } = renderHook(() => useRenameChat(), { wrapper: setup({ service }).wrapper });
     await act(() =>
       result.current.mutateAsync({
@@ -552,7 +513,7 @@ describe('renaming', () => {
   });
 
   it('keeps the session’s description, logo and archive flag', async () => {
-    const { service, calls } = memoryService([session('s1', { isArchived: true })]);
+    const { service, calls } = memorySessionService([session('s1', { isArchived: true })]);
     const { result } = renderHook(() => useRenameChat(), { wrapper: setup({ service }).wrapper });
     await act(() =>
       result.current.mutateAsync({
@@ -573,7 +534,7 @@ describe('deleting', () => {
     ['a session chat', 'session' as const, ['deleteSession', 's1'], false],
     ['a local chat', 'local' as const, undefined, true],
   ])('%s refreshes the lists that show it', async (_name, storage, call, localSearch) => {
-    const { service, calls } = memoryService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const backend = memoryBackend();
     const localStore = createLocalChatStore(backend);
     await localStore.saveChat(baseChat('s1'));
@@ -585,15 +546,13 @@ describe('deleting', () => {
       storage === 'local' ? undefined : expect.anything(),
     );
     expect(invalidated).toEqual(
-      expect.arrayContaining([
-        sessionKeys.sessions('agent-1'),
-        sessionKeys.localChats('agent-1'),
-        sessionKeys.allSessionsRoot(),
-      ]),
+      expect.arrayContaining([sessionKeys.agentLists('agent-1'), sessionKeys.searches()]),
     );
-    expect(invalidated.some((key) => JSON.stringify(key) === '["GET_ALL_LOCAL_CHATS"]')).toBe(
-      localSearch,
-    );
+    expect(
+      invalidated.some(
+        (key) => JSON.stringify(key) === JSON.stringify(sessionKeys.localSearches()),
+      ),
+    ).toBe(localSearch);
   });
 });
 
@@ -606,8 +565,8 @@ describe('the pending first message', () => {
         attachments: [{ localPath: '/a', name: 'a', kind: 'file' }],
       }),
     );
-    const { result } = renderHook(() => usePendingOutbound('s1'), {
-      wrapper: setup({ service: memoryService().service }).wrapper,
+    const { result } = renderHook(() => usePendingOutbound('s1', undefined), {
+      wrapper: setup({ service: memorySessionService().service }).wrapper,
     });
     expect(result.current()).toMatchObject({ text: 'hello', attachments: [{ name: 'a' }] });
     expect(sessionStorage.getItem('chat-pending-outbound:s1')).toBeNull();
@@ -617,7 +576,7 @@ describe('the pending first message', () => {
   it('prefers the message handed over directly and still clears the entry', () => {
     sessionStorage.setItem('chat-pending-outbound:s2', 'plain text');
     const { result } = renderHook(() => usePendingOutbound('s2', { text: 'direct' }), {
-      wrapper: setup({ service: memoryService().service }).wrapper,
+      wrapper: setup({ service: memorySessionService().service }).wrapper,
     });
     expect(result.current()).toEqual({ text: 'direct' });
     expect(sessionStorage.getItem('chat-pending-outbound:s2')).toBeNull();

@@ -14,13 +14,18 @@ import { ru } from '@/lib/i18n/resources/ru';
 import {
   createLocalChatStore,
   type ChatRecord,
+  type LocalChatStore,
   type MessageAnchor,
-  type SessionService,
 } from '@/lib/sessions';
+import { memorySessionService } from '@/lib/sessions/testing/memory-session-service';
 import { ThemeProvider } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { chatRu } from './translations';
-import { AgentChatWorkspaceProvider, type ChatWorkspaceDataSource } from './workspace';
+import {
+  AgentChatWorkspaceProvider,
+  type ChatWorkspaceConfig,
+  type ChatWorkspaceDataSource,
+} from './workspace';
 
 initTranslations({ ru: { translation: { ...ru, ...chatRu } } });
 
@@ -114,21 +119,8 @@ const turnTask = (id: string, state = 'completed') => ({
 const anchorsUpTo = (n: number): MessageAnchor[] =>
   Array.from({ length: n }, (_, i) => ({ taskId: `t${i + 1}`, regeneratedTasksId: [] }));
 
-/** The regenerations the session service was told of. */
-let regenerations: [string, string][] = [];
-
-const memoryService: SessionService = {
-  searchSessions: async () => ({ items: [], total: 0 }),
-  createSession: async () => undefined,
-  getSession: async () => undefined,
-  updateSession: async () => ({}),
-  deleteSession: async () => undefined,
-  addSessionTask: async () => undefined,
-  regenerateSessionTask: async (sessionId, taskId) => {
-    regenerations.push([sessionId, taskId]);
-    return {};
-  },
-};
+/** The session service the chat reports to; a fresh one for every test. */
+let sessions = memorySessionService();
 
 const localStore = createLocalChatStore({ read: async () => null, write: async () => undefined });
 
@@ -137,7 +129,7 @@ let observers: { callback: IntersectionObserverCallback; target?: Element }[] = 
 
 beforeEach(() => {
   observers = [];
-  regenerations = [];
+  sessions = memorySessionService();
   vi.stubGlobal(
     'IntersectionObserver',
     class {
@@ -165,7 +157,11 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-function openChat(chat: Partial<ChatRecord>, dataSource: Partial<ChatWorkspaceDataSource> = {}) {
+function openChat(
+  chat: Partial<ChatRecord>,
+  dataSource: Partial<ChatWorkspaceDataSource> = {},
+  workspace: { localStore?: LocalChatStore; config?: Partial<ChatWorkspaceConfig> } = {},
+) {
   const record: ChatRecord = {
     id: 'chat-1',
     name: 'Chat',
@@ -192,8 +188,9 @@ function openChat(chat: Partial<ChatRecord>, dataSource: Partial<ChatWorkspaceDa
       <QueryClientProvider client={queryClient}>
         <MemoryRouter>
           <AgentChatWorkspaceProvider
-            service={memoryService}
-            localStore={localStore}
+            service={sessions.service}
+            localStore={workspace.localStore ?? localStore}
+            config={workspace.config}
             dataSource={{ getAccessToken: async () => 'token-1', ...dataSource }}
           >
             <Conversation />
@@ -343,11 +340,61 @@ describe('a retry', () => {
     await screen.findByText('Второй ответ');
     await screen.findByText('2 из 2');
     expect(agent.sent.map((message) => message.method)).toEqual(['message/stream']);
-    expect(regenerations).toEqual([['chat-retry', 'task-0']]);
+    expect(sessions.calls.filter(([name]) => name === 'regenerateSessionTask')).toEqual([
+      ['regenerateSessionTask', 'chat-retry', 'task-0'],
+    ]);
     expect(shownIds()).toEqual(['u1', expect.any(String)]);
 
     fireEvent.click(screen.getByRole('button', { name: 'Предыдущая версия' }));
     expect(screen.getByText('1 из 2')).toBeTruthy();
     expect(screen.getByText('Первый ответ')).toBeTruthy();
+  });
+
+  const twoTurns = [
+    { id: 'u0', role: 'user' as const, parts: [{ type: 'text' as const, text: 'Раз' }] },
+    { id: 'a0', role: 'assistant' as const, parts: [{ type: 'text' as const, text: 'Ответ раз' }] },
+    { id: 'u1', role: 'user' as const, parts: [{ type: 'text' as const, text: 'Два' }] },
+    { id: 'a1', role: 'assistant' as const, parts: [{ type: 'text' as const, text: 'Ответ два' }] },
+  ];
+
+  it('that fails leaves the answer of the turn before without versions', async () => {
+    scriptedAgent([reply(task, ended('failed', 'The model is still loading.'))]);
+    openChat({ id: 'chat-retry-failed', messages: twoTurns });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Повторить' }));
+    await screen.findByText('The model is still loading.');
+    await waitFor(() => expect(screen.getByRole('textbox')).toHaveProperty('disabled', false));
+    const before = document.querySelector('[data-message="a0"]');
+    expect(before?.textContent).toContain('Ответ раз');
+    expect(before?.querySelector('[aria-label="Предыдущая версия"]')).toBeNull();
+    expect(before?.textContent).not.toMatch(/из 2/);
+  });
+
+  it('that succeeds saves the chat with the earlier versions on the new answer', async () => {
+    scriptedAgent([reply(task, artifact('Ответ два, снова'), ended('completed'))]);
+    const saved: ChatRecord[][] = [];
+    const store = createLocalChatStore({
+      read: async () => null,
+      write: async (text: string) => {
+        saved.push(JSON.parse(text) as ChatRecord[]);
+      },
+    });
+    openChat(
+      { id: 'chat-retry-saved', messages: twoTurns },
+      {},
+      { localStore: store, config: { persistChatLocally: true } },
+    );
+
+    fireEvent.click(screen.getByRole('button', { name: 'Повторить' }));
+    await screen.findByText('2 из 2');
+    await waitFor(() => expect(saved.length).toBeGreaterThan(0));
+    const record = saved.at(-1)?.find((chat) => chat.id === 'chat-retry-saved');
+    const answers = record?.messages.filter((message) => message.role === 'assistant') ?? [];
+    expect(answers.map((answer) => answer.metadata)).toEqual([
+      undefined,
+      expect.objectContaining({
+        previousVersions: [[{ type: 'text', text: 'Ответ два' }]],
+      }),
+    ]);
   });
 });

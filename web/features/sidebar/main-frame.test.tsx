@@ -10,7 +10,7 @@ import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ru as sharedRu } from '@/lib/i18n/resources/ru';
 import { createQueryClient } from '@/lib/query/query-client';
-import { sessionService, type SessionRecord } from '@/lib/sessions';
+import { sessionKeys, sessionService, type SessionRecord } from '@/lib/sessions';
 import { ThemeProvider } from '@/lib/theme';
 import { MainFrame } from './main-frame';
 import { SidebarLayoutProvider } from './sidebar-layout-context';
@@ -57,7 +57,7 @@ function frame(path: string, agentCount: number) {
     pages: [{ data: agents, received: agents.length, total: agents.length }],
     pageParams: [0],
   });
-  queryClient.setQueryData(['GET_ALL_SESSIONS', ''], {
+  queryClient.setQueryData(sessionKeys.search(''), {
     items: [session('c7', 'a1', 'Plans'), session('c 8', 'a/2', 'Odd ids'), session('', 'a1', 'x')],
     total: 3,
   });

@@ -14,6 +14,7 @@ import {
 } from './parts';
 import { GrowingText, mergeReasoningStep, normaliseBreaks } from './reasoning-text';
 import { ReasoningSteps } from './reasoning-steps';
+import { forgetThinkingStart, rememberThinkingStart } from './thinking-start';
 import type { A2aSessionState } from './session-state';
 
 export { mergeReasoning } from './reasoning-text';
@@ -31,6 +32,8 @@ export interface ConverterOptions {
   /** Told the first non-blank task id of the stream, once. */
   reportTaskId: (taskId: string) => void;
   now?: () => number;
+  /** When the agent began thinking, for a reply resumed after it did. */
+  reasoningStartedAt?: number | undefined;
 }
 
 const FAILURE_STATES = new Set(['failed', 'rejected', 'auth-required']);
@@ -86,12 +89,14 @@ export class EventConverter {
   private readonly parts: JsonObject[] = [];
   private readonly steps = new ReasoningSteps();
   private taskIdReported = false;
+  private taskId: string | undefined;
   private done = false;
 
   constructor(writer: ChunkWriter, options: ConverterOptions) {
     this.writer = writer;
     this.options = options;
     this.now = options.now ?? Date.now;
+    this.reasoningStartedAt = options.reasoningStartedAt;
   }
 
   /** Reads the events to the end (or to a finish, a failure or an abort) and writes the reply. */
@@ -127,6 +132,8 @@ export class EventConverter {
       this.writer.write({ type: 'abort', reason: 'aborted' });
       return;
     }
+    // A reply cut off (a screen let go of it) may be resumed: only an end forgets its start.
+    if (this.taskId !== undefined) forgetThinkingStart(this.taskId);
     this.writer.write({ type: 'finish-step' });
     this.writer.write({ type: 'error', errorText: errorText(error) });
     this.writer.write({ type: 'finish', finishReason: 'error' });
@@ -138,6 +145,8 @@ export class EventConverter {
       asString(event.taskId) ?? (event.kind === 'task' ? asString(event.id) : undefined);
     if (taskId !== undefined && taskId.trim() !== '' && !this.taskIdReported) {
       this.taskIdReported = true;
+      this.taskId = taskId;
+      this.keepThinkingStart();
       try {
         this.options.reportTaskId(taskId);
       } catch {
@@ -253,6 +262,7 @@ export class EventConverter {
     this.writer.write({ type: 'finish-step' });
     this.writer.write({ type: 'finish', finishReason: 'stop', messageMetadata: keptMetadata(a2a) });
     if (!keepTask) this.options.session.lastTaskId = undefined;
+    if (this.taskId !== undefined) forgetThinkingStart(this.taskId);
     this.done = true;
   }
 
@@ -305,10 +315,20 @@ export class EventConverter {
   private writeReasoning(delta: string): void {
     if (this.reasoningId === undefined) {
       this.reasoningId = freshId();
-      this.reasoningStartedAt ??= this.now();
+      if (this.reasoningStartedAt === undefined) {
+        this.reasoningStartedAt = this.now();
+        this.keepThinkingStart();
+      }
       this.writer.write({ type: 'reasoning-start', id: this.reasoningId });
     }
     this.writer.write({ type: 'reasoning-delta', id: this.reasoningId, delta });
+  }
+
+  /** Keeps when the thinking began, for a resumption of this reply after a reload. */
+  private keepThinkingStart(): void {
+    if (this.taskId !== undefined && this.reasoningStartedAt !== undefined && !this.done) {
+      rememberThinkingStart(this.taskId, this.reasoningStartedAt);
+    }
   }
 
   private closeReasoning(): void {

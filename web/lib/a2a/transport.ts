@@ -22,6 +22,7 @@ import {
   type ReadAttachmentForA2a,
 } from './send-request';
 import { a2aSessionState, pinContext } from './session-state';
+import { thinkingStartOf } from './thinking-start';
 
 export interface AgentChatTransportOptions {
   publicUrl: string;
@@ -195,6 +196,7 @@ export function createAgentChatTransport(options: AgentChatTransportOptions): Ag
             toolsEnabled: true,
             signal: connection.signal,
             reportTaskId,
+            reasoningStartedAt: thinkingStartOf(taskId),
           }).run(client.resubscribeTask({ id: taskId }, signalOption(connection.signal)));
         });
       });

@@ -1,7 +1,7 @@
 // The chats of the default chat workspace: sessions of the session service.
 import type { QueryClient } from '@tanstack/react-query';
 import { getFreshAccessToken } from '../auth';
-import { sessionKeys } from './queries';
+import { invalidateChatLists } from './queries';
 import { chatTitleFromMessage, sessionToChatRecord, type ChatRecord } from './records';
 import { storePendingOutbound, type PendingOutbound } from './pending-outbound';
 import { sessionService, type SessionService } from './session-service';
@@ -91,9 +91,6 @@ export async function createChatFromFirstMessage(options: {
     agentNameForIcon: agent.name,
   });
   storePendingOutbound(options.sessionStorage, chat.id, message);
-  await Promise.all([
-    options.queryClient.invalidateQueries({ queryKey: sessionKeys.sessions(agentId) }),
-    options.queryClient.invalidateQueries({ queryKey: sessionKeys.allSessionsRoot() }),
-  ]);
+  await invalidateChatLists(options.queryClient, agentId);
   return { chat, pending: message, route: chatRoute(agentId, chat.id) };
 }

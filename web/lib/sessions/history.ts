@@ -104,6 +104,30 @@ export function agentTaskReader(options: {
 }
 
 /**
+ * The window of turns that ends before `end`. The newest window (ending at the last anchor) names
+ * a task of the last turn still running, to reconnect to.
+ */
+export async function loadHistoryWindow(
+  anchors: readonly MessageAnchor[],
+  end: number,
+  readTask: ReadTask,
+  signal?: AbortSignal,
+): Promise<LatestHistory> {
+  const window = historyWindow(end);
+  const loaded = await loadAnchorWindow(anchors, window, readTask, signal);
+  const last = loaded.lastTask;
+  const resume =
+    window.end === anchors.length &&
+    window.end > window.start &&
+    last !== undefined &&
+    RUNNING_STATES.has(last.state) &&
+    !wasStoppedHere(last.id)
+      ? last.id
+      : undefined;
+  return { messages: loaded.messages, start: window.start, resumeA2aTaskId: resume };
+}
+
+/**
  * The history of one open chat: its newest window first, then older windows on demand, one load at
  * a time. After `close` (the chat was closed or changed) every load that finishes is dropped.
  */
@@ -137,12 +161,11 @@ export class ChatHistory {
 
   /** The newest window; nothing when the history was closed meanwhile. */
   async loadLatest(): Promise<LatestHistory | undefined> {
-    const window = historyWindow(this.#anchors.length);
-    let loaded: LoadedWindow;
+    let latest: LatestHistory;
     try {
-      loaded = await loadAnchorWindow(
+      latest = await loadHistoryWindow(
         this.#anchors,
-        window,
+        this.#anchors.length,
         this.#readTask,
         this.#controller.signal,
       );
@@ -151,18 +174,9 @@ export class ChatHistory {
       throw error;
     }
     if (this.closed) return undefined;
-    this.#start = window.start;
+    this.#start = latest.start;
     this.#latestLoaded = true;
-    const last = loaded.lastTask;
-    const resume =
-      window.end === this.#anchors.length &&
-      window.end > window.start &&
-      last !== undefined &&
-      RUNNING_STATES.has(last.state) &&
-      !wasStoppedHere(last.id)
-        ? last.id
-        : undefined;
-    return { messages: loaded.messages, start: window.start, resumeA2aTaskId: resume };
+    return latest;
   }
 
   /**
@@ -172,17 +186,16 @@ export class ChatHistory {
   async loadOlder(): Promise<UIMessage[] | undefined> {
     if (!this.hasOlder() || this.#loadingOlder || this.closed) return undefined;
     this.#loadingOlder = true;
-    const window = historyWindow(this.#start);
     try {
-      const loaded = await loadAnchorWindow(
+      const older = await loadHistoryWindow(
         this.#anchors,
-        window,
+        this.#start,
         this.#readTask,
         this.#controller.signal,
       );
       if (this.closed) return undefined;
-      this.#start = window.start;
-      return loaded.messages;
+      this.#start = older.start;
+      return older.messages;
     } catch {
       return undefined;
     } finally {

@@ -59,6 +59,7 @@ export {
   agentTaskReader,
   historyWindow,
   loadAnchorWindow,
+  loadHistoryWindow,
   placeholderBubbleCount,
   type AnchorWindow,
   type LatestHistory,
@@ -69,6 +70,7 @@ export {
   ADD_SESSION_TASK_TIMEOUT,
   ADD_SESSION_TASK_TIMEOUT_MS,
   announceRegeneration,
+  answeredTurnId,
   archiveLastAnswer,
   previousVersionsOf,
   regeneratedTurnTaskId,
@@ -88,6 +90,7 @@ export {
   type PendingAttachment,
   type PendingOutbound,
 } from './pending-outbound';
+export { chatHistoryQuery, openChatQuery, type HistoryPage } from './chat-queries';
 export {
   FAILED_TO_CREATE_SESSION,
   chatRoute,

@@ -10,7 +10,7 @@ import {
   sessionKeys,
 } from './queries';
 import type { SessionRecord } from './records';
-import type { SessionService } from './session-service';
+import { memorySessionService } from './testing/memory-session-service';
 
 const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord => ({
   id,
@@ -24,44 +24,6 @@ const session = (id: string, extra: Partial<SessionRecord> = {}): SessionRecord 
   messageAnchors: [],
   ...extra,
 });
-
-/** An in-memory session service that records what it was asked. */
-function recordingService(sessions: SessionRecord[]) {
-  const calls: [string, ...unknown[]][] = [];
-  const service: SessionService = {
-    async searchSessions(params) {
-      calls.push(['searchSessions', params]);
-      const matching = sessions.filter((s) => !params.agentId || s.agentId === params.agentId);
-      return {
-        items: matching.slice(params.offset, params.offset + params.limit),
-        total: matching.length,
-      };
-    },
-    async createSession(input) {
-      calls.push(['createSession', input]);
-      return undefined;
-    },
-    async getSession(id) {
-      calls.push(['getSession', id]);
-      return sessions.find((s) => s.id === id);
-    },
-    async updateSession(id, update) {
-      calls.push(['updateSession', id, update]);
-      return {};
-    },
-    async deleteSession(id) {
-      calls.push(['deleteSession', id]);
-    },
-    async addSessionTask(id, taskId) {
-      calls.push(['addSessionTask', id, taskId]);
-    },
-    async regenerateSessionTask(id, taskId) {
-      calls.push(['regenerateSessionTask', id, taskId]);
-      return {};
-    },
-  };
-  return { service, calls };
-}
 
 const localStore = () =>
   createLocalChatStore({ read: async () => '[]', write: async () => undefined });
@@ -91,11 +53,11 @@ describe('nextPageOffset', () => {
 describe('the chat list queries', () => {
   it('pages an agent’s chats by ten until the total is reached', async () => {
     const sessions = Array.from({ length: 23 }, (_, i) => session(`s${i}`));
-    const { service, calls } = recordingService(sessions);
+    const { service, calls } = memorySessionService(sessions);
     const client = new QueryClient();
     const options = createSessionQueries({ service, localStore: localStore() }).sessions('agent');
     expect([options.queryKey, options.refetchInterval]).toEqual([
-      ['GET_SESSIONS', 'agent'],
+      sessionKeys.list('agent'),
       15_000,
     ]);
     await client.fetchInfiniteQuery({ ...options, pages: 4 });
@@ -113,10 +75,10 @@ describe('the chat list queries', () => {
     ['blanks', '   ', undefined],
     ['a search text', ' Plan ', ' Plan '],
   ])('asks all chats with %s', async (_case, search, sent) => {
-    const { service, calls } = recordingService([]);
+    const { service, calls } = memorySessionService([]);
     const options = createSessionQueries({ service, localStore: localStore() }).allSessions(search);
     await new QueryClient().fetchQuery(options);
-    expect(options.queryKey).toEqual(['GET_ALL_SESSIONS', search]);
+    expect(options.queryKey).toEqual(sessionKeys.search(search));
     expect(calls).toEqual([['searchSessions', { offset: 0, limit: 100, search: sent }]]);
   });
 });
@@ -131,22 +93,25 @@ describe('renaming and deleting', () => {
     expect(renamedName({ name: 'chat s1' }, name)).toBe(expected);
   });
 
+  /** The cached lists, named by their query's name and parameter; answers those marked stale. */
   function watched(client: QueryClient) {
-    const keys = [
-      sessionKeys.sessions('agent'),
-      sessionKeys.sessions('other'),
-      sessionKeys.localChats('agent'),
-      sessionKeys.allSessions(''),
-      sessionKeys.allSessions('x'),
-      sessionKeys.allLocalChats(''),
-    ];
-    for (const key of keys) client.setQueryData(key, { items: [], total: 0 });
+    const lists = {
+      'GET_SESSIONS:agent': sessionKeys.list('agent'),
+      'GET_SESSIONS:other': sessionKeys.list('other'),
+      'GET_CHATS_LOCAL:agent': sessionKeys.localList('agent'),
+      'GET_ALL_SESSIONS:': sessionKeys.search(''),
+      'GET_ALL_SESSIONS:x': sessionKeys.search('x'),
+      'GET_ALL_LOCAL_CHATS:': sessionKeys.localSearch(''),
+    };
+    for (const key of Object.values(lists)) client.setQueryData(key, { items: [], total: 0 });
     return () =>
-      keys.filter((key) => client.getQueryState(key)?.isInvalidated).map((key) => key.join(':'));
+      Object.entries(lists)
+        .filter(([, key]) => client.getQueryState(key)?.isInvalidated)
+        .map(([name]) => name);
   }
 
   it('sends nothing and refreshes nothing for a blank or unchanged name', async () => {
-    const { service, calls } = recordingService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const client = new QueryClient();
     const stale = watched(client);
     const rename = createSessionMutations(client, { service, localStore: localStore() }).rename();
@@ -161,7 +126,7 @@ describe('renaming and deleting', () => {
   });
 
   it('renames keeping the session’s fields and refreshes the agent’s and all lists', async () => {
-    const { service, calls } = recordingService([session('s1')]);
+    const { service, calls } = memorySessionService([session('s1')]);
     const client = new QueryClient();
     const stale = watched(client);
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
@@ -192,7 +157,7 @@ describe('renaming and deleting', () => {
   });
 
   it('fails a rename of a chat the service does not know with "Session not found"', async () => {
-    const { service } = recordingService([]);
+    const { service } = memorySessionService([]);
     const client = new QueryClient();
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
     await expect(
@@ -207,7 +172,7 @@ describe('renaming and deleting', () => {
     ['a session chat', 'session' as const, [['deleteSession', 'c']], []],
     ['a local chat', 'local' as const, [], ['GET_ALL_LOCAL_CHATS:']],
   ])('deletes %s', async (_case, storage, sent, extra) => {
-    const { service, calls } = recordingService([]);
+    const { service, calls } = memorySessionService([]);
     const client = new QueryClient();
     const stale = watched(client);
     const mutations = createSessionMutations(client, { service, localStore: localStore() });
@@ -230,10 +195,10 @@ describe('createChatListRefresher', () => {
   it('refreshes the agent’s lists 700 ms after the last finish', async () => {
     vi.useFakeTimers();
     const client = new QueryClient();
-    client.setQueryData(sessionKeys.sessions('agent'), {});
-    client.setQueryData(sessionKeys.localChats('agent'), {});
-    client.setQueryData(sessionKeys.allSessions(''), {});
-    const stale = () => client.getQueryState(sessionKeys.sessions('agent'))?.isInvalidated;
+    client.setQueryData(sessionKeys.list('agent'), {});
+    client.setQueryData(sessionKeys.localList('agent'), {});
+    client.setQueryData(sessionKeys.search(''), {});
+    const stale = () => client.getQueryState(sessionKeys.list('agent'))?.isInvalidated;
     const refresher = createChatListRefresher(client);
     refresher.schedule('agent');
     await vi.advanceTimersByTimeAsync(500);
@@ -242,7 +207,7 @@ describe('createChatListRefresher', () => {
     expect(stale()).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
     expect(stale()).toBe(true);
-    expect(client.getQueryState(sessionKeys.localChats('agent'))?.isInvalidated).toBe(true);
-    expect(client.getQueryState(sessionKeys.allSessions(''))?.isInvalidated).toBe(false);
+    expect(client.getQueryState(sessionKeys.localList('agent'))?.isInvalidated).toBe(true);
+    expect(client.getQueryState(sessionKeys.search(''))?.isInvalidated).toBe(false);
   });
 });

@@ -16,16 +16,29 @@ export const ALL_SESSIONS_LIMIT = 100;
 export const ALL_LOCAL_CHATS_LIMIT = 200;
 export const CHAT_LIST_REFRESH_DELAY_MS = 700;
 
+/**
+ * Query keys of the chats, one tree: `all` > `lists` (one agent's chats, searches of all chats)
+ * and `chat` (one opened chat, its history). A prefix names every query under it, so one
+ * invalidation reaches all of an agent's lists.
+ */
 export const sessionKeys = {
+  all: ['sessions'] as const,
+  lists: () => [...sessionKeys.all, 'lists'] as const,
+  /** Every list of one agent's chats: the session service's and the local chat store's. */
+  agentLists: (agentId: string) => [...sessionKeys.lists(), 'agent', agentId] as const,
   /** One agent's chats in the session service. */
-  sessions: (agentId: string) => ['GET_SESSIONS', agentId] as const,
-  /** Every search of all chats of the project. */
-  allSessionsRoot: () => ['GET_ALL_SESSIONS'] as const,
-  allSessions: (search: string) => ['GET_ALL_SESSIONS', search] as const,
+  list: (agentId: string) => [...sessionKeys.agentLists(agentId), 'GET_SESSIONS'] as const,
   /** One agent's chats in the local chat store. */
-  localChats: (agentId: string) => ['GET_CHATS_LOCAL', agentId] as const,
-  allLocalChatsRoot: () => ['GET_ALL_LOCAL_CHATS'] as const,
-  allLocalChats: (search: string) => ['GET_ALL_LOCAL_CHATS', search] as const,
+  localList: (agentId: string) => [...sessionKeys.agentLists(agentId), 'GET_CHATS_LOCAL'] as const,
+  /** Every search of all chats of the project. */
+  searches: () => [...sessionKeys.lists(), 'GET_ALL_SESSIONS'] as const,
+  search: (text: string) => [...sessionKeys.searches(), text] as const,
+  /** Every search of all chats of the local chat store. */
+  localSearches: () => [...sessionKeys.lists(), 'GET_ALL_LOCAL_CHATS'] as const,
+  localSearch: (text: string) => [...sessionKeys.localSearches(), text] as const,
+  /** One opened chat, and under it its history read from the agent. */
+  chat: (chatId: string) => [...sessionKeys.all, 'chat', chatId] as const,
+  history: (chatId: string) => [...sessionKeys.chat(chatId), 'history'] as const,
   rename: () => ['RENAME_SESSION'] as const,
   delete: () => ['DELETE_SESSION'] as const,
 };
@@ -54,7 +67,7 @@ export function createSessionQueries({ service, localStore }: SessionQueryDeps) 
     /** One agent's chats, 10 a page, polled every 15 s while enabled (the page lists chats). */
     sessions: (agentId: string, enabled = true) =>
       infiniteQueryOptions({
-        queryKey: sessionKeys.sessions(agentId),
+        queryKey: sessionKeys.list(agentId),
         queryFn: ({ pageParam, signal }): Promise<SessionPage> =>
           service.searchSessions({ offset: pageParam, limit: CHATS_PAGE_SIZE, agentId }, signal),
         initialPageParam: 0,
@@ -66,7 +79,7 @@ export function createSessionQueries({ service, localStore }: SessionQueryDeps) 
     /** All chats of the project in one page, narrowed by the search text when it has any. */
     allSessions: (search: string) =>
       queryOptions({
-        queryKey: sessionKeys.allSessions(search),
+        queryKey: sessionKeys.search(search),
         queryFn: ({ signal }): Promise<SessionPage> =>
           service.searchSessions(
             { offset: 0, limit: ALL_SESSIONS_LIMIT, search: searchText(search) },
@@ -77,7 +90,7 @@ export function createSessionQueries({ service, localStore }: SessionQueryDeps) 
     /** One agent's chats of the local chat store, newest first. */
     localChats: (agentId: string, enabled = true) =>
       infiniteQueryOptions({
-        queryKey: sessionKeys.localChats(agentId),
+        queryKey: sessionKeys.localList(agentId),
         queryFn: ({ pageParam }): Promise<ChatPage> =>
           localStore.listChatsByAgentPaginated(
             agentId,
@@ -93,7 +106,7 @@ export function createSessionQueries({ service, localStore }: SessionQueryDeps) 
     /** All chats of the local chat store; no screen of this edition shows them. */
     allLocalChats: (search: string, enabled = false) =>
       queryOptions({
-        queryKey: sessionKeys.allLocalChats(search),
+        queryKey: sessionKeys.localSearch(search),
         queryFn: (): Promise<ChatPage> =>
           localStore.listChatsPaginated(
             { offset: 0, limit: ALL_LOCAL_CHATS_LIMIT, search: searchText(search) },
@@ -104,20 +117,21 @@ export function createSessionQueries({ service, localStore }: SessionQueryDeps) 
   };
 }
 
-/** Marks one agent's chat lists and all project-wide chat lists stale. */
+/**
+ * Marks the lists that show an agent's chats stale: the agent's own lists and every search of all
+ * chats (of the local chat store too, with `includeLocalSearch`).
+ */
 export async function invalidateChatLists(
   queryClient: QueryClient,
   agentId: string,
   options: { includeLocalSearch?: boolean } = {},
 ): Promise<void> {
-  await Promise.all([
-    queryClient.invalidateQueries({ queryKey: sessionKeys.sessions(agentId) }),
-    queryClient.invalidateQueries({ queryKey: sessionKeys.localChats(agentId) }),
-    queryClient.invalidateQueries({ queryKey: sessionKeys.allSessionsRoot() }),
-    ...(options.includeLocalSearch
-      ? [queryClient.invalidateQueries({ queryKey: sessionKeys.allLocalChatsRoot() })]
-      : []),
-  ]);
+  const prefixes = [
+    sessionKeys.agentLists(agentId),
+    sessionKeys.searches(),
+    ...(options.includeLocalSearch ? [sessionKeys.localSearches()] : []),
+  ];
+  await Promise.all(prefixes.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
 }
 
 /**
@@ -190,19 +204,15 @@ export function createSessionMutations(queryClient: QueryClient, deps: SessionQu
  * Refreshes an agent's chat lists a while after a request of the chat screen finished; a new
  * finish restarts the wait.
  */
-export function createChatListRefresher(
-  queryClient: QueryClient,
-  delayMs: number = CHAT_LIST_REFRESH_DELAY_MS,
-) {
+export function createChatListRefresher(queryClient: QueryClient) {
   let timer: ReturnType<typeof setTimeout> | undefined;
   return {
     schedule(agentId: string): void {
       if (timer !== undefined) clearTimeout(timer);
       timer = setTimeout(() => {
         timer = undefined;
-        void queryClient.invalidateQueries({ queryKey: sessionKeys.sessions(agentId) });
-        void queryClient.invalidateQueries({ queryKey: sessionKeys.localChats(agentId) });
-      }, delayMs);
+        void queryClient.invalidateQueries({ queryKey: sessionKeys.agentLists(agentId) });
+      }, CHAT_LIST_REFRESH_DELAY_MS);
     },
     cancel(): void {
       if (timer !== undefined) clearTimeout(timer);

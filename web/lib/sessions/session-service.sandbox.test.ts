@@ -171,8 +171,8 @@ describe('creating a chat from its first message in the sandbox', () => {
     ],
   ])('names the session after %s', async (_case, text, attachments, title) => {
     const queryClient = new QueryClient();
-    queryClient.setQueryData(sessionKeys.sessions(AGENT_ID), {});
-    queryClient.setQueryData(sessionKeys.allSessions('x'), {});
+    queryClient.setQueryData(sessionKeys.list(AGENT_ID), {});
+    queryClient.setQueryData(sessionKeys.search('x'), {});
     const storage = new MemoryStorage();
     const message = { text, attachments };
     const created = await createChatFromFirstMessage({
@@ -191,8 +191,8 @@ describe('creating a chat from its first message in the sandbox', () => {
     expect(created.route).toBe(`/chat?agentId=${AGENT_ID}&chatId=${created.chat.id}`);
     expect((await service.getSession(created.chat.id))?.name).toBe(title);
     expect(takePendingOutbound(storage, created.chat.id)?.text).toBe(text === '' ? '\u200B' : text);
-    expect(queryClient.getQueryState(sessionKeys.sessions(AGENT_ID))?.isInvalidated).toBe(true);
-    expect(queryClient.getQueryState(sessionKeys.allSessions('x'))?.isInvalidated).toBe(true);
+    expect(queryClient.getQueryState(sessionKeys.list(AGENT_ID))?.isInvalidated).toBe(true);
+    expect(queryClient.getQueryState(sessionKeys.search('x'))?.isInvalidated).toBe(true);
     expect(await createSessionDataSource(service).getChatById(created.chat.id)).toMatchObject({
       id: created.chat.id,
       name: title,

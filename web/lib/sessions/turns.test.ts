@@ -112,9 +112,16 @@ describe('regenerating the last answer', () => {
     expect(asked).toEqual(['chat/t1']);
   });
 
-  it('puts the kept versions on the new last answer', () => {
+  it('puts the kept versions on the new answer of the regenerated turn only', () => {
     const versions = [[{ type: 'text' as const, text: 'before' }]];
-    const updated = withPreviousVersions([user('u'), answer('new', 'new', { a2a: {} })], versions);
+    const updated = withPreviousVersions(
+      [user('u'), answer('new', 'new', { a2a: {} })],
+      versions,
+      'u',
+    );
     expect(updated[1]?.metadata).toEqual({ a2a: {}, previousVersions: versions });
+    // A regeneration that failed before any answer: the last answer is the previous turn's.
+    const failed = [user('u0'), answer('a0'), user('u')];
+    expect(withPreviousVersions(failed, versions, 'u')).toBe(failed);
   });
 });

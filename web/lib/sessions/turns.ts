@@ -109,17 +109,31 @@ export async function announceRegeneration(
   }
 }
 
-/** The messages with the kept earlier versions on the new last answer. */
+/** The id of the user message that the last answer answers (the nearest one before it). */
+export function answeredTurnId(messages: UIMessage[]): string | undefined {
+  const answer = messages.findLastIndex((message) => message.role === 'assistant');
+  for (let at = answer - 1; at >= 0; at -= 1) {
+    const message = messages[at];
+    if (message?.role === 'user') return message.id;
+  }
+  return undefined;
+}
+
+/**
+ * The messages with the kept earlier versions on the new answer of the regenerated turn `turnId`
+ * (a user message's id): the last message, when it is an answer to that turn. A regeneration that
+ * brought no answer leaves every message as it was.
+ */
 export function withPreviousVersions(
   messages: UIMessage[],
   previousVersions: MessageParts[],
+  turnId: string,
 ): UIMessage[] {
-  const index = messages.findLastIndex((message) => message.role === 'assistant');
-  const answer = messages[index];
-  if (!answer) return messages;
+  const answer = messages.at(-1);
+  if (answer?.role !== 'assistant' || answeredTurnId(messages) !== turnId) return messages;
   const updated: UIMessage = {
     ...answer,
     metadata: { ...metadataOf(answer), previousVersions },
   };
-  return messages.map((message, at) => (at === index ? updated : message));
+  return [...messages.slice(0, -1), updated];
 }
