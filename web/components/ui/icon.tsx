@@ -1,4 +1,5 @@
 import {
+  ArrowDown,
   ArrowUp,
   Bell,
   ChartBar,
@@ -51,6 +52,7 @@ const ICONS = {
   User,
   Ellipsis,
   ArrowUp,
+  ArrowDown,
   Send,
   Copy,
   Sparkles,

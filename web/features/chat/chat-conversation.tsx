@@ -21,6 +21,7 @@ import {
   useTaskResume,
   type SetChat,
 } from './hooks';
+import { JumpToLatest } from './jump-to-latest';
 import { MessageList, type MessageListAgent } from './message-list/message-list';
 
 export interface ChatConversationProps {
@@ -45,7 +46,10 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
   );
   const enqueue = useSendQueue(controller, settingsRef);
   usePendingFirstMessage(chat.id, handedOver, status, enqueue);
-  const { scroller, onScroll } = useFollowStream(messages, status);
+  const { scroller, onScroll, awayFromEnd, followFromNow, jumpToLatest } = useFollowStream(
+    messages,
+    status,
+  );
   const marker = useOlderTurns(scroller, history, controller);
   const root = useRef<HTMLDivElement>(null);
   useEscapeToStop(root, busy, replyStop.requestStop);
@@ -54,6 +58,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
   const onSend = (text: string, attachments: InputAttachment[]) => {
     void triggerHapticFeedback(appSettings?.tactileFeedback ?? true).catch(() => undefined);
     if (!canSend) return;
+    followFromNow();
     enqueue(text, sentAttachments(attachments));
   };
 
@@ -63,27 +68,30 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
       data-chat={chat.id}
       style={{ display: 'flex', flexDirection: 'column', height: '100%', minHeight: 0 }}
     >
-      <div
-        ref={scroller}
-        onScroll={onScroll}
-        data-chat-scroll=""
-        style={{ flex: 1, overflowY: 'auto', minHeight: 0, padding: '16px 24px' }}
-      >
-        <div style={{ maxWidth: 800, margin: '0 auto' }}>
-          {history.hasOlder ? (
-            <div ref={marker} data-older-marker="" style={{ height: 1 }} />
-          ) : null}
-          <MessageList
-            messages={shown}
-            status={status}
-            error={error}
-            agent={agent}
-            regenerate={controller.regenerateLastAnswer}
-            historyLoadingInitial={history.loading}
-            historySkeletonCount={history.placeholderCount}
-            chatId={chat.id}
-          />
+      <div style={{ position: 'relative', flex: 1, minHeight: 0, display: 'flex' }}>
+        <div
+          ref={scroller}
+          onScroll={onScroll}
+          data-chat-scroll=""
+          style={{ flex: 1, overflowY: 'auto', minHeight: 0, padding: '16px 24px' }}
+        >
+          <div style={{ maxWidth: 800, margin: '0 auto' }}>
+            {history.hasOlder ? (
+              <div ref={marker} data-older-marker="" style={{ height: 1 }} />
+            ) : null}
+            <MessageList
+              messages={shown}
+              status={status}
+              error={error}
+              agent={agent}
+              regenerate={controller.regenerateLastAnswer}
+              historyLoadingInitial={history.loading}
+              historySkeletonCount={history.placeholderCount}
+              chatId={chat.id}
+            />
+          </div>
         </div>
+        {awayFromEnd && shown.length > 0 ? <JumpToLatest onJump={jumpToLatest} /> : null}
       </div>
       <div style={INPUT_COLUMN_STYLE}>
         <ChatInput

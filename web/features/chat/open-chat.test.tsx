@@ -398,3 +398,56 @@ describe('a retry', () => {
     ]);
   });
 });
+
+describe('the view scrolled away from the end', () => {
+  const earlier = Array.from({ length: 6 }, (_, i) => ({
+    id: `m${i}`,
+    role: i % 2 === 0 ? ('user' as const) : ('assistant' as const),
+    parts: [{ type: 'text' as const, text: `Сообщение ${i}` }],
+  }));
+  /** The message list laid out 2,000 px tall in a 400 px view, scrolled to `top`. */
+  function layOut(top: number) {
+    const scroller = document.querySelector<HTMLElement>('[data-chat-scroll]');
+    if (!scroller) throw new Error('no message list');
+    const scrollTo = vi.fn((options: ScrollToOptions) => {
+      scroller.scrollTop = options.top ?? scroller.scrollTop;
+    });
+    Object.defineProperties(scroller, {
+      scrollHeight: { configurable: true, value: 2000 },
+      clientHeight: { configurable: true, value: 400 },
+      scrollTo: { configurable: true, value: scrollTo },
+    });
+    scroller.scrollTop = top;
+    fireEvent.scroll(scroller);
+    return scrollTo;
+  }
+  const jump = () => screen.queryByRole('button', { name: 'К последнему сообщению' });
+
+  it('offers a jump to the latest that brings the end back and hides itself', async () => {
+    scriptedAgent([]);
+    openChat({ id: 'chat-away', messages: earlier });
+    await screen.findByText('Сообщение 5');
+    layOut(1600);
+    expect(jump()).toBeNull();
+
+    const scrollTo = layOut(200);
+    fireEvent.click(await screen.findByRole('button', { name: 'К последнему сообщению' }));
+    expect(scrollTo).toHaveBeenCalledWith(expect.objectContaining({ top: 2000 }));
+    expect(jump()).toBeNull();
+  });
+
+  it('brings a sent message and its reply into view wherever the view was', async () => {
+    scriptedAgent([reply(task, artifact('Вот ответ.'), ended('completed'))]);
+    openChat({ id: 'chat-send-away', messages: earlier });
+    await screen.findByText('Сообщение 5');
+    const scrollTo = layOut(200);
+    expect(jump()).not.toBeNull();
+
+    send('А теперь?');
+    await screen.findByText('Вот ответ.');
+    expect(jump()).toBeNull();
+    await waitFor(() =>
+      expect(scrollTo).toHaveBeenCalledWith(expect.objectContaining({ top: 2000 })),
+    );
+  });
+});

@@ -7,6 +7,7 @@ export const chatRu = {
     codeBlock: {
       copy: 'Копировать код',
     },
+    jumpToLatest: 'К последнему сообщению',
     newChat: 'Новый чат',
     empty: {
       greeting: 'Здравствуйте, я {{name}}',
@@ -85,6 +86,7 @@ export const chatEn = {
     codeBlock: {
       copy: 'Copy code',
     },
+    jumpToLatest: 'Jump to the latest',
     newChat: 'New chat',
     empty: {
       greeting: "Hi, I'm {{name}}",
