@@ -4,7 +4,7 @@ import { Route } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
 import { AUTH_SESSION_QUERY_KEY, type AuthSession } from '@/lib/auth';
 import { createQueryClient } from '@/lib/query/query-client';
-import { profileName } from './auth-session';
+import { profileName } from './profile-claims';
 import { ProfileEntry } from './profile-entry';
 import { renderSettings } from './testing/settings-harness';
 

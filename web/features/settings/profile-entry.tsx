@@ -2,7 +2,8 @@ import { useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, Skeleton, Text, type AvatarSize } from '@/components/ui';
 import { useReducedMotion, useTheme } from '@/lib/theme';
-import { profileName, profilePicture, useAuthSession } from './auth-session';
+import { useAuthSession } from '@/features/auth';
+import { profileName, profilePicture } from './profile-claims';
 
 export interface ProfileEntryProps {
   id: string;

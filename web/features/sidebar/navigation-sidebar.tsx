@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useMemo, useState } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
 import {
@@ -18,10 +18,9 @@ import {
   useDeleteAgent,
   useUserAgents,
 } from '@/features/agents';
-import { ProfileEntry } from '@/features/settings';
 import { TrafficLightSpacer, confirmDialog, useWindowMetrics } from '@/lib/bridge';
 import { useTheme } from '@/lib/theme';
-import { useSidebarLayout } from './sidebar-layout-context';
+import { useSidebarLayout } from '@/components/sidebar-layout';
 import { useSidebarChats, useDeleteSidebarChat } from './sidebar-chats';
 import {
   AGENTS_FOLDED_COUNT,
@@ -75,8 +74,14 @@ function SearchEntry({ onOpen }: { onOpen: () => void }) {
   );
 }
 
-/** The navigation sidebar: the catalogue, the user's agents and chats, search and profile. */
-export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }) {
+export interface NavigationSidebarProps {
+  onOpenSearch: () => void;
+  /** The foot of the sidebar, below the lists. */
+  footer?: ReactNode;
+}
+
+/** The navigation sidebar: the catalogue, the user's agents and chats, search, and a footer. */
+export function NavigationSidebar({ onOpenSearch, footer }: NavigationSidebarProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const location = useLocation();
@@ -262,14 +267,7 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
           <SearchEntry onOpen={onOpenSearch} />
         </div>
       }
-      footer={
-        <ProfileEntry
-          id="sidebar-profile"
-          avatarSize="xs"
-          selected={location.pathname.startsWith('/settings')}
-          onPress={() => void navigate('/settings')}
-        />
-      }
+      footer={footer}
     />
   );
 }
