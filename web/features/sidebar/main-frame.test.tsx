@@ -72,10 +72,7 @@ function frame(path: string, agentCount: number) {
         <SidebarLayoutProvider>
           <MemoryRouter initialEntries={[path]}>
             <Routes>
-              <Route
-                path="*"
-                element={<MainFrame profile={<output data-profile-slot="" />} />}
-              />
+              <Route path="*" element={<MainFrame profile={<output data-profile-slot="" />} />} />
             </Routes>
             <Where />
           </MemoryRouter>

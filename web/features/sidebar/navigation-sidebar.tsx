@@ -7,7 +7,7 @@ import {
   Icon,
   PagingSentinel,
   SidebarPanel,
-  Text,
+  Stack,
   type SidebarEntry,
   type SidebarItem,
 } from '@/components/ui';
@@ -19,8 +19,8 @@ import {
   useUserAgents,
 } from '@/features/agents';
 import { TrafficLightSpacer, confirmDialog, useWindowMetrics } from '@/lib/bridge';
-import { useTheme } from '@/lib/theme';
 import { useSidebarLayout } from '@/components/sidebar-layout';
+import { SearchEntry } from './search-entry';
 import { useSidebarChats, useDeleteSidebarChat } from './sidebar-chats';
 import {
   AGENTS_FOLDED_COUNT,
@@ -40,39 +40,6 @@ const skeletons = (): SidebarItem[] =>
     label: '',
     loading: true,
   }));
-
-function SearchEntry({ onOpen }: { onOpen: () => void }) {
-  const { t } = useTranslation();
-  const { tokens } = useTheme();
-  const [hovered, setHovered] = useState(false);
-  return (
-    <button
-      type="button"
-      data-chat-search-entry=""
-      onClick={onOpen}
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        height: 30,
-        padding: '0 10px',
-        borderRadius: 15,
-        border: `1px solid ${tokens.grays.gray}`,
-        background: tokens.fillsVibrant.quinary,
-        cursor: 'pointer',
-        opacity: hovered ? 0.9 : 1,
-        textAlign: 'left',
-      }}
-    >
-      <Icon name="Search" size={14} color={tokens.labels.secondary} />
-      <Text variant="subheadline" role="tertiary" numberOfLines={1}>
-        {t('sidebar.search.placeholder')}
-      </Text>
-    </button>
-  );
-}
 
 export interface NavigationSidebarProps {
   onOpenSearch: () => void;
@@ -240,7 +207,7 @@ export function NavigationSidebar({ onOpenSearch, footer }: NavigationSidebarPro
       onItemClick={(id) => void navigate(id === '' ? '/' : id)}
       expandedByDefault={['list-chats']}
       header={
-        <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        <Stack gap={12}>
           <div
             style={{
               display: 'flex',
@@ -265,7 +232,7 @@ export function NavigationSidebar({ onOpenSearch, footer }: NavigationSidebarPro
             />
           </div>
           <SearchEntry onOpen={onOpenSearch} />
-        </div>
+        </Stack>
       }
       footer={footer}
     />
