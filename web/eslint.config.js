@@ -48,12 +48,18 @@ export default defineConfig(
     plugins: { 'import-x': importX },
     settings: {
       'import-x/resolver-next': [createTypeScriptImportResolver({ project: './tsconfig.json' })],
+      // The modules the import rules follow: without these, only .js files are read.
+      'import-x/extensions': ['.ts', '.tsx'],
+      'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
     },
     rules: {
       'import-x/no-restricted-paths': [
         'error',
         { basePath: import.meta.dirname, zones: layerZones },
       ],
+      // Areas depend one way: two features (or two modules) that import each other are one
+      // tangle. Type-only imports count too, since they tie the modules' shapes together.
+      'import-x/no-cycle': ['error', { ignoreExternal: true }],
     },
   },
   {

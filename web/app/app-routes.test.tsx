@@ -13,7 +13,7 @@ import { MemoryRouter } from 'react-router';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { initI18n } from './translations';
 import { SettingsLayoutProvider } from '@/features/settings';
-import { SidebarLayoutProvider } from '@/features/sidebar';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { AUTH_SESSION_QUERY_KEY } from '@/lib/auth';
 import { ThemeProvider, TypographySettingsProvider } from '@/lib/theme';
 import { AppRoutes } from './app-routes';

@@ -25,7 +25,7 @@ import {
   type TypographySettings,
 } from '@/lib/theme';
 import { SettingsLayoutProvider } from '@/features/settings';
-import { SidebarLayoutProvider } from '@/features/sidebar';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { applyBodyTheme } from './body-theme';
 import { markStartUp, startUp } from './start-up';
 

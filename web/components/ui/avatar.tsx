@@ -1,5 +1,6 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { useTheme } from '@/lib/theme';
+import './avatar.css';
 
 export type AvatarSize =
   'xxxs' | 'xxs' | 'xss' | 'xs' | 's' | 'm' | 'ml' | 'l' | 'xl' | 'xxl' | 'auto';
@@ -46,6 +47,7 @@ export function Avatar({
   const edge = AVATAR_SIZES[size];
   return (
     <div
+      className="orlune-avatar"
       data-size={size}
       data-shape={shape}
       style={{
@@ -61,15 +63,7 @@ export function Avatar({
         ...style,
       }}
     >
-      {src ? (
-        <img
-          src={src}
-          alt={alt}
-          style={{ width: '100%', height: '100%', objectFit: 'cover', display: 'block' }}
-        />
-      ) : (
-        children
-      )}
+      {src ? <img src={src} alt={alt} /> : children}
     </div>
   );
 }

@@ -1,7 +1,7 @@
-import { useState, type KeyboardEvent, type ReactNode } from 'react';
-import { useReducedMotion, useTheme } from '@/lib/theme';
+import { useState, type ReactNode } from 'react';
 import { Button } from './button';
 import { Menu, type MenuEntry } from './menu';
+import { Row, RowText } from './row';
 import { Skeleton } from './skeleton';
 import { Text } from './text';
 
@@ -22,8 +22,6 @@ export interface BaseItemProps {
   moreLabel?: string | undefined;
 }
 
-const MENU_BUTTON_MS = 320;
-
 /** A list row: leading content, one-line label, optional description, trailing content. */
 export function BaseItem({
   id,
@@ -39,52 +37,25 @@ export function BaseItem({
   onMenuSelect,
   moreLabel = 'More',
 }: BaseItemProps) {
-  const { tokens } = useTheme();
-  const reducedMotion = useReducedMotion();
-  const [hovered, setHovered] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);
   const selected = selectable && selectedId === id;
-  const showMenuButton = hovered || menuOpen;
-  const half = MENU_BUTTON_MS / 2;
-
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
-      event.preventDefault();
-      onPress?.(id);
-    }
-  };
 
   return (
-    <div
-      role={onPress ? 'button' : undefined}
-      tabIndex={onPress ? 0 : undefined}
+    <Row
+      variant="item"
+      className="orlune-row--lazy"
       aria-current={selected || undefined}
       data-item={id}
-      data-selected={selected || undefined}
-      onClick={() => onPress?.(id)}
-      onKeyDown={onKeyDown}
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        padding: 8,
-        borderRadius: 12,
-        cursor: onPress ? 'pointer' : undefined,
-        background: selected ? tokens.fillsOpaque.tertiary : tokens.transparent,
-        transition: reducedMotion ? 'none' : 'background-color 250ms',
-        contentVisibility: 'auto',
-        containIntrinsicSize: 'auto 44px',
-        outline: 'none',
-      }}
+      selected={selected}
+      menuOpen={menuOpen}
+      onPress={onPress ? () => onPress(id) : undefined}
     >
       {loading ? (
         <Skeleton height={16} />
       ) : (
         <>
           {leading}
-          <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}>
+          <RowText>
             <Text variant="subheadline" role="label" numberOfLines={1}>
               {label}
             </Text>
@@ -93,22 +64,14 @@ export function BaseItem({
                 {description}
               </Text>
             ) : null}
-          </div>
+          </RowText>
           {trailing}
           {menuItems ? (
             <div
-              data-menu-button={showMenuButton ? 'shown' : 'hidden'}
+              className="orlune-row__reveal"
+              data-reveal="pop"
+              data-menu-button=""
               onClick={(event) => event.stopPropagation()}
-              style={{
-                flexShrink: 0,
-                opacity: showMenuButton ? 1 : 0,
-                transform: showMenuButton ? 'scale(1)' : 'scale(0.6)',
-                pointerEvents: showMenuButton ? undefined : 'none',
-                // Appearing, the button stays invisible for the first half of the transition.
-                transition: reducedMotion
-                  ? 'none'
-                  : `opacity ${half}ms ${showMenuButton ? half : 0}ms, transform ${MENU_BUTTON_MS}ms`,
-              }}
             >
               <Menu
                 open={menuOpen}
@@ -131,6 +94,6 @@ export function BaseItem({
           ) : null}
         </>
       )}
-    </div>
+    </Row>
   );
 }

@@ -18,10 +18,18 @@ export interface FilledGlyphProps {
   size?: number | undefined;
   color?: string | undefined;
   style?: CSSProperties | undefined;
+  /** Drawn at 72 % opacity, as marks beside a title are. */
+  muted?: boolean | undefined;
 }
 
 /** Filled glyphs on a 20 × 20 grid: the tool wrench, tool status marks and the MCP logo. */
-export function FilledGlyph({ name, size = 20, color = 'currentColor', style }: FilledGlyphProps) {
+export function FilledGlyph({
+  name,
+  size = 20,
+  color = 'currentColor',
+  style,
+  muted = false,
+}: FilledGlyphProps) {
   return (
     <svg
       data-glyph={name}
@@ -29,7 +37,7 @@ export function FilledGlyph({ name, size = 20, color = 'currentColor', style }: 
       height={size}
       viewBox="0 0 20 20"
       aria-hidden="true"
-      style={{ flexShrink: 0, display: 'block', ...style }}
+      style={{ flexShrink: 0, display: 'block', opacity: muted ? 0.72 : undefined, ...style }}
     >
       <path
         d={PATHS[name]}

@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { useTheme } from '@/lib/theme';
 import { GlassContainer } from './glass-container';
 import { Icon, type IconName } from './icon';
+import { RowText } from './row';
 import { Text } from './text';
 
 export interface MenuEntry {
@@ -130,9 +131,7 @@ export function Menu({
                       {entry.icon ? (
                         <Icon name={entry.icon} size={16} color="currentColor" />
                       ) : null}
-                      <span
-                        style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}
-                      >
+                      <RowText>
                         <Text variant="subheadline" numberOfLines={1}>
                           {entry.label}
                         </Text>
@@ -141,7 +140,7 @@ export function Menu({
                             {entry.description}
                           </Text>
                         ) : null}
-                      </span>
+                      </RowText>
                       {entry.trailing}
                     </div>
                   ))}

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render } from '@testing-library/react';
+// The rows' fades follow reduced motion in their style sheet: browser-tests/rows.test.mjs.
+import { cleanup, render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '@/lib/theme';
-import { BaseItem } from './base-item';
 import { KIT_STYLE_IDS } from './kit-styles';
 import { SidebarPanel, SIDEBAR_PANEL_WIDTH_PX } from './sidebar-panel';
 import { Skeleton } from './skeleton';
@@ -30,27 +30,6 @@ describe.each([
     const { container } = renderThemed(<Skeleton />);
     const strip = container.querySelector<HTMLElement>('[data-shimmer]');
     expect(strip?.style.animation.includes('orlune-shimmer 2s linear infinite')).toBe(!reduce);
-  });
-
-  it('row selection fade and menu-button fade', () => {
-    stubReducedMotion(reduce);
-    const { container } = renderThemed(
-      <BaseItem
-        id="a"
-        label="Row"
-        selectable
-        selectedId="a"
-        menuItems={[{ id: 'x', label: 'X' }]}
-      />,
-    );
-    const row = container.querySelector<HTMLElement>('[data-item="a"]');
-    const menuButton = container.querySelector<HTMLElement>('[data-menu-button]');
-    expect(row?.style.transition).toBe(reduce ? 'none' : 'background-color 250ms');
-    expect(menuButton?.style.transition).toBe(
-      reduce ? 'none' : 'opacity 160ms 0ms, transform 320ms',
-    );
-    fireEvent.pointerEnter(row as HTMLElement);
-    expect(menuButton?.dataset.menuButton).toBe('shown');
   });
 
   it('sidebar width change', () => {

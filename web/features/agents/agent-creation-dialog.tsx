@@ -3,7 +3,7 @@
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Button, FilledGlyph, Menu, Spinner, Text } from '@/components/ui';
+import { Button, FilledGlyph, Menu, Spinner, Stack, Text } from '@/components/ui';
 import { ModalCard } from '@/components/modal-card';
 import { BadgeIcon, GroupRow, RowGroup } from '@/components/row-group';
 import { getProjectContext } from '@/lib/rest';
@@ -280,7 +280,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
         </>
       }
     >
-      <div data-creation-form="" style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
+      <Stack gap={16} data-creation-form="">
         <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
           <CategoryAvatar name={agent.name} size="l" shape="round" />
           <Text variant="title3" role="label" bold as="h2" style={{ textAlign: 'center' }}>
@@ -291,17 +291,14 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
           </Text>
         </div>
         {hasRows(form.options.env) ? (
-          <section
-            data-section="environment"
-            style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
-          >
+          <Stack as="section" gap={8} data-section="environment">
             <Text variant="footnote" role="secondary" as="h3">
               {t('agentCreationModal.environments')}
             </Text>
             <VariableRows group="options.env" rows={form.options.env} {...rowsProps} />
-          </section>
+          </Stack>
         ) : null}
-        <section data-section="mcp" style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        <Stack as="section" gap={12} data-section="mcp">
           {mcpWithRows.length === 0 ? (
             <div
               data-no-mcp-variables=""
@@ -313,14 +310,10 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
             </div>
           ) : (
             mcpWithRows.map(({ server, index }) => (
-              <div
-                key={index}
-                data-mcp-server={server.name}
-                style={{ display: 'flex', flexDirection: 'column', gap: 8 }}
-              >
+              <Stack gap={8} key={index} data-mcp-server={server.name}>
                 <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
                   <BadgeIcon>
-                    <FilledGlyph name="mcp" size={20} style={{ opacity: 0.72 }} />
+                    <FilledGlyph name="mcp" size={20} muted />
                   </BadgeIcon>
                   <Text variant="subheadline" role="label" bold>
                     {server.name}
@@ -331,10 +324,10 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
                   rows={server.environmentOptions}
                   {...rowsProps}
                 />
-              </div>
+              </Stack>
             ))
           )}
-        </section>
+        </Stack>
         {failure ? (
           <div role="alert" data-creation-failure="">
             <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
@@ -342,7 +335,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
             </Text>
           </div>
         ) : null}
-      </div>
+      </Stack>
     </ModalCard>
   );
 }

@@ -3,7 +3,7 @@ import { lazy, Suspense, useCallback, useRef, useState, type ReactNode } from 'r
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { Card, SegmentedControl, Search, Text } from '@/components/ui';
-import { SidebarExpandControls } from '@/features/sidebar';
+import { SidebarExpandControls } from '@/components/sidebar-layout';
 import { useTheme } from '@/lib/theme';
 import {
   CardGrid,

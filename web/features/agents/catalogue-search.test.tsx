@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SidebarLayoutProvider } from '@/features/sidebar';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ThemeProvider } from '@/lib/theme';

@@ -36,7 +36,6 @@ export function CategoryAvatar({
           src={categoryPictureUrl(appConfig.mediaHost, category)}
           alt=""
           draggable={false}
-          style={{ width: '100%', height: '100%', objectFit: 'cover', display: 'block' }}
         />
       ) : (
         icon

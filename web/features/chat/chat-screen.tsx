@@ -11,7 +11,7 @@ import {
   useAgent,
 } from '@/features/agents';
 import { appConfig } from '@/lib/app-config';
-import { SidebarExpandControls } from '@/features/sidebar';
+import { SidebarExpandControls } from '@/components/sidebar-layout';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';

@@ -1,6 +1,6 @@
 // One MCP server's state and variables; nothing in it can be edited, both buttons only close it.
 import { useTranslation } from 'react-i18next';
-import { Button, FilledGlyph, Spinner, Text } from '@/components/ui';
+import { Button, FilledGlyph, Spinner, Stack, Text } from '@/components/ui';
 import { ModalCard } from '@/components/modal-card';
 import { BadgeIcon, GroupRow, RowGroup } from '@/components/row-group';
 import { useTheme } from '@/lib/theme';
@@ -34,10 +34,10 @@ export function McpDetailsDialog({ id, onClose }: { id: string; onClose: () => v
           <Spinner />
         </div>
       ) : (
-        <div data-mcp-details="ready" style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
+        <Stack gap={16} data-mcp-details="ready">
           <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
             <BadgeIcon>
-              <FilledGlyph name="mcp" size={20} style={{ opacity: 0.72 }} />
+              <FilledGlyph name="mcp" size={20} muted />
             </BadgeIcon>
             <div style={{ display: 'flex', flexDirection: 'column', gap: 2, minWidth: 0 }}>
               <Text variant="headline" role="label" bold numberOfLines={1}>
@@ -77,7 +77,7 @@ export function McpDetailsDialog({ id, onClose }: { id: string; onClose: () => v
               </Text>
             </div>
           )}
-        </div>
+        </Stack>
       )}
     </ModalCard>
   );

@@ -31,7 +31,7 @@ export function ToolsTab({ servers }: { servers: readonly ToolsTabServer[] }) {
               first={index === 0}
               leading={
                 <BadgeIcon>
-                  <FilledGlyph name="mcp" size={20} style={{ opacity: 0.72 }} />
+                  <FilledGlyph name="mcp" size={20} muted />
                 </BadgeIcon>
               }
               label={server.name}

@@ -7,5 +7,4 @@ export {
 } from './settings-layout-context';
 export { SettingsFrame } from './settings-header';
 export { ProfileEntry, type ProfileEntryProps } from './profile-entry';
-export { useAuthSession } from './auth-session';
 export { settingsEn, settingsRu } from './translations';

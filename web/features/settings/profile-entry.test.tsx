@@ -4,7 +4,7 @@ import { Route } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
 import { AUTH_SESSION_QUERY_KEY, type AuthSession } from '@/lib/auth';
 import { createQueryClient } from '@/lib/query/query-client';
-import { profileName } from './auth-session';
+import { profileName } from './profile-claims';
 import { ProfileEntry } from './profile-entry';
 import { renderSettings } from './testing/settings-harness';
 
@@ -91,10 +91,11 @@ describe('profile entry', () => {
         />
       ),
     });
-    expect(entry()?.style.background).toBe('rgb(1, 2, 3)');
-    expect(
-      view.container.querySelector<HTMLElement>('[data-profile-entry="q"]')?.style.background,
-    ).toBe('transparent');
+    // The row's style sheet fills a selected row with its selection colour.
+    expect(entry()?.dataset.selected).toBe('true');
+    expect(entry()?.style.getPropertyValue('--orlune-row-selected')).toBe('rgb(1, 2, 3)');
+    const other = view.container.querySelector<HTMLElement>('[data-profile-entry="q"]');
+    expect(other?.dataset.selected).toBeUndefined();
     act(() => fireEvent.click(entry() as HTMLElement));
     expect(press).toHaveBeenCalledTimes(1);
   });

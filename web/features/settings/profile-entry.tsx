@@ -1,8 +1,9 @@
-import { useState, type KeyboardEvent } from 'react';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon, Skeleton, Text, type AvatarSize } from '@/components/ui';
-import { useReducedMotion, useTheme } from '@/lib/theme';
-import { profileName, profilePicture, useAuthSession } from './auth-session';
+import { Icon, Row, Skeleton, Text, type AvatarSize } from '@/components/ui';
+import { useTheme } from '@/lib/theme';
+import { useAuthSession } from '@/features/auth';
+import { profileName, profilePicture } from './profile-claims';
 
 export interface ProfileEntryProps {
   id: string;
@@ -67,7 +68,6 @@ export function ProfileEntry({
 }: ProfileEntryProps) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
-  const reducedMotion = useReducedMotion();
   const session = useAuthSession();
 
   if (session.isPending) {
@@ -80,34 +80,18 @@ export function ProfileEntry({
 
   const profile = session.data?.profile;
   const nameClaim = profile?.name;
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
-      event.preventDefault();
-      onPress?.();
-    }
-  };
 
   return (
-    <div
+    <Row
+      variant="item"
       data-profile-entry={id}
-      data-selected={selected || undefined}
       role="button"
       tabIndex={0}
       aria-label={t('settings.open')}
       aria-pressed={selected}
-      onClick={onPress}
-      onKeyDown={onKeyDown}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        padding: 8,
-        borderRadius: 12,
-        cursor: onPress ? 'pointer' : undefined,
-        outline: 'none',
-        background: selected ? (background ?? tokens.fillsOpaque.secondary) : tokens.transparent,
-        transition: reducedMotion ? 'none' : 'background-color 250ms',
-      }}
+      selected={selected}
+      selectedFill={background ?? tokens.fillsOpaque.secondary}
+      onPress={onPress}
     >
       <ProfileAvatar
         src={profilePicture(profile)}
@@ -117,6 +101,6 @@ export function ProfileEntry({
       <Text variant="subheadline" role="label" numberOfLines={1} style={{ minWidth: 0 }}>
         {profileName(profile)}
       </Text>
-    </div>
+    </Row>
   );
 }

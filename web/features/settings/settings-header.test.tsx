@@ -2,7 +2,7 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { Outlet, Route } from 'react-router';
 import { describe, expect, it } from 'vitest';
-import { useSidebarLayout } from '@/features/sidebar';
+import { useSidebarLayout } from '@/components/sidebar-layout';
 import { useSettingsLayout } from './settings-layout-context';
 import { forwardEnabledAfter, SettingsFrame, settingsTitleKey } from './settings-header';
 import { renderSettings } from './testing/settings-harness';

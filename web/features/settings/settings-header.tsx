@@ -2,7 +2,7 @@ import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
 import { ButtonGroup, Icon, Text } from '@/components/ui';
-import { SidebarExpandControls } from '@/features/sidebar';
+import { SidebarExpandControls } from '@/components/sidebar-layout';
 import { useSettingsLayout } from './settings-layout-context';
 
 const TITLE_KEYS = {

@@ -1,7 +1,7 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { Icon, Switch } from '@/components/ui';
+import { Icon, Stack, Switch } from '@/components/ui';
 import { confirmDialog } from '@/lib/bridge';
 import {
   DEFAULT_APP_SETTINGS,
@@ -59,7 +59,7 @@ export function SettingsHomeScreen() {
   };
 
   return (
-    <div data-screen="settings" style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+    <Stack gap={12} data-screen="settings">
       <ProfileEntry
         id="settings-profile"
         avatarSize="l"
@@ -123,6 +123,6 @@ export function SettingsHomeScreen() {
           onPress={() => void logout()}
         />
       </SettingsGroup>
-    </div>
+    </Stack>
   );
 }

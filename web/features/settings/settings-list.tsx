@@ -1,5 +1,5 @@
-import { Children, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
-import { Icon, Text, type IconName } from '@/components/ui';
+import { Children, type ReactNode } from 'react';
+import { Icon, Row, RowText, Text, type IconName } from '@/components/ui';
 import { useTheme } from '@/lib/theme';
 
 /** A rounded container of settings rows; rows after the first are divided by a thin line. */
@@ -53,14 +53,6 @@ export interface SettingsRowProps {
   onPress?: (() => void) | undefined;
 }
 
-const ROW_STYLE: CSSProperties = {
-  display: 'flex',
-  alignItems: 'center',
-  gap: 16,
-  padding: '10px 0',
-  outline: 'none',
-};
-
 /** A row of a settings group: leading content, label and description, trailing content at the end. */
 export function SettingsRow({
   id,
@@ -70,27 +62,10 @@ export function SettingsRow({
   trailing,
   onPress,
 }: SettingsRowProps) {
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (
-      onPress &&
-      event.target === event.currentTarget &&
-      (event.key === 'Enter' || event.key === ' ')
-    ) {
-      event.preventDefault();
-      onPress();
-    }
-  };
   return (
-    <div
-      data-settings-row={id}
-      role={onPress ? 'button' : undefined}
-      tabIndex={onPress ? 0 : undefined}
-      onClick={onPress}
-      onKeyDown={onKeyDown}
-      style={{ ...ROW_STYLE, cursor: onPress ? 'pointer' : undefined }}
-    >
+    <Row variant="setting" data-settings-row={id} onPress={onPress}>
       {leading}
-      <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}>
+      <RowText>
         <Text variant="subheadline" role="label" numberOfLines={1}>
           {label}
         </Text>
@@ -99,9 +74,9 @@ export function SettingsRow({
             {description}
           </Text>
         ) : null}
-      </div>
+      </RowText>
       {trailing}
-    </div>
+    </Row>
   );
 }
 

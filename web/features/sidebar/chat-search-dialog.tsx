@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
-import { GlassSurface, Search, Text } from '@/components/ui';
+import { GlassSurface, Row, Search, Text } from '@/components/ui';
 import { CategoryAvatar } from '@/features/agents';
 import { useReducedMotion } from '@/lib/theme';
 import { chatSearchSections, type DateLanguage, type SectionTitle } from './chat-search-rows';
@@ -18,35 +18,14 @@ export interface ChatSearchDialogProps {
   onSearchChange: (search: string) => void;
 }
 
-function Row({ name, onPress }: { name: string; onPress: () => void }) {
-  const [pressed, setPressed] = useState(false);
+function ResultRow({ name, onPress }: { name: string; onPress: () => void }) {
   return (
-    <button
-      type="button"
-      data-chat-search-row=""
-      onClick={onPress}
-      onPointerDown={() => setPressed(true)}
-      onPointerUp={() => setPressed(false)}
-      onPointerLeave={() => setPressed(false)}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 8,
-        width: '100%',
-        padding: 8,
-        border: 'none',
-        borderRadius: 12,
-        background: 'transparent',
-        cursor: 'pointer',
-        textAlign: 'left',
-        opacity: pressed ? 0.72 : 1,
-      }}
-    >
+    <Row as="button" variant="result" data-chat-search-row="" onPress={onPress}>
       <CategoryAvatar name={name} size="xxs" />
       <Text variant="subheadline" role="label" numberOfLines={1} style={{ minWidth: 0 }}>
         {name}
       </Text>
-    </button>
+    </Row>
   );
 }
 
@@ -170,7 +149,7 @@ export function ChatSearchDialog({
                     {title(section.title)}
                   </Text>
                   {section.rows.map((row) => (
-                    <Row
+                    <ResultRow
                       key={row.href}
                       name={row.name}
                       onPress={() => {

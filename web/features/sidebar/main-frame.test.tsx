@@ -13,7 +13,7 @@ import { createQueryClient } from '@/lib/query/query-client';
 import { sessionKeys, sessionService, type SessionRecord } from '@/lib/sessions';
 import { ThemeProvider } from '@/lib/theme';
 import { MainFrame } from './main-frame';
-import { SidebarLayoutProvider } from './sidebar-layout-context';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { sidebarEn, sidebarRu } from './translations';
 
 initTranslations(
@@ -72,7 +72,7 @@ function frame(path: string, agentCount: number) {
         <SidebarLayoutProvider>
           <MemoryRouter initialEntries={[path]}>
             <Routes>
-              <Route path="*" element={<MainFrame />} />
+              <Route path="*" element={<MainFrame profile={<output data-profile-slot="" />} />} />
             </Routes>
             <Where />
           </MemoryRouter>
@@ -87,7 +87,7 @@ function frame(path: string, agentCount: number) {
       .map((item) => item.dataset.item);
   const selected = () =>
     [...view.container.querySelectorAll<HTMLElement>('aside [data-selected="true"]')].map(
-      (item) => item.dataset.item ?? item.dataset.profileEntry,
+      (item) => item.dataset.item,
     );
   const item = (id: string) =>
     view.container.querySelector<HTMLElement>(`aside [data-item="${id}"]`) as HTMLElement;
@@ -98,10 +98,16 @@ describe('navigation sidebar', () => {
   it.each([
     ['/chat?agentId=a1&chatId=c7', ['/chat?agentId=a1&chatId=c7']],
     ['/', ['/']],
-    ['/settings/decoration', ['sidebar-profile']],
+    ['/settings/decoration', []],
     ['/chat?agentId=a1', ['/chat?agentId=a1']],
   ])('selects by the route key of %s', (path, expected) => {
     expect(frame(path, 3).selected()).toEqual(expected);
+  });
+
+  it('puts the profile slot it is given at the foot of the sidebar', () => {
+    const view = frame('/', 3);
+    const panel = view.container.querySelector('aside > div');
+    expect(panel?.lastElementChild?.matches('[data-profile-slot]')).toBe(true);
   });
 
   it('offers no "show more" for three agents, and lists chats with encoded ids', () => {

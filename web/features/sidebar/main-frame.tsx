@@ -5,8 +5,14 @@ import { ChatSearchDialog } from './chat-search-dialog';
 import { NavigationSidebar } from './navigation-sidebar';
 import { routeKey } from './sidebar-entries';
 
+export interface MainFrameProps {
+  children?: ReactNode;
+  /** Shown at the foot of the sidebar: the app puts the signed-in user's entry here. */
+  profile?: ReactNode;
+}
+
 /** The frame of every signed-in page: the sidebar, the page, the chat search and the drag strips. */
-export function MainFrame({ children }: { children?: ReactNode }) {
+export function MainFrame({ children, profile }: MainFrameProps) {
   const { tokens } = useTheme();
   const navigate = useNavigate();
   const location = useLocation();
@@ -34,7 +40,7 @@ export function MainFrame({ children }: { children?: ReactNode }) {
         background: tokens.backgrounds.level1,
       }}
     >
-      <NavigationSidebar onOpenSearch={() => setSearchOpen(true)} />
+      <NavigationSidebar onOpenSearch={() => setSearchOpen(true)} footer={profile} />
       <div
         data-layout-content=""
         style={{ flex: 1, minWidth: 0, height: '100%', padding: '8px 8px 8px 0' }}

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useMemo, useState } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router';
 import {
@@ -7,7 +7,7 @@ import {
   Icon,
   PagingSentinel,
   SidebarPanel,
-  Text,
+  Stack,
   type SidebarEntry,
   type SidebarItem,
 } from '@/components/ui';
@@ -18,10 +18,9 @@ import {
   useDeleteAgent,
   useUserAgents,
 } from '@/features/agents';
-import { ProfileEntry } from '@/features/settings';
 import { TrafficLightSpacer, confirmDialog, useWindowMetrics } from '@/lib/bridge';
-import { useTheme } from '@/lib/theme';
-import { useSidebarLayout } from './sidebar-layout-context';
+import { useSidebarLayout } from '@/components/sidebar-layout';
+import { SearchEntry } from './search-entry';
 import { useSidebarChats, useDeleteSidebarChat } from './sidebar-chats';
 import {
   AGENTS_FOLDED_COUNT,
@@ -42,41 +41,14 @@ const skeletons = (): SidebarItem[] =>
     loading: true,
   }));
 
-function SearchEntry({ onOpen }: { onOpen: () => void }) {
-  const { t } = useTranslation();
-  const { tokens } = useTheme();
-  const [hovered, setHovered] = useState(false);
-  return (
-    <button
-      type="button"
-      data-chat-search-entry=""
-      onClick={onOpen}
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        height: 30,
-        padding: '0 10px',
-        borderRadius: 15,
-        border: `1px solid ${tokens.grays.gray}`,
-        background: tokens.fillsVibrant.quinary,
-        cursor: 'pointer',
-        opacity: hovered ? 0.9 : 1,
-        textAlign: 'left',
-      }}
-    >
-      <Icon name="Search" size={14} color={tokens.labels.secondary} />
-      <Text variant="subheadline" role="tertiary" numberOfLines={1}>
-        {t('sidebar.search.placeholder')}
-      </Text>
-    </button>
-  );
+export interface NavigationSidebarProps {
+  onOpenSearch: () => void;
+  /** The foot of the sidebar, below the lists. */
+  footer?: ReactNode;
 }
 
-/** The navigation sidebar: the catalogue, the user's agents and chats, search and profile. */
-export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }) {
+/** The navigation sidebar: the catalogue, the user's agents and chats, search, and a footer. */
+export function NavigationSidebar({ onOpenSearch, footer }: NavigationSidebarProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const location = useLocation();
@@ -235,7 +207,7 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
       onItemClick={(id) => void navigate(id === '' ? '/' : id)}
       expandedByDefault={['list-chats']}
       header={
-        <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        <Stack gap={12}>
           <div
             style={{
               display: 'flex',
@@ -260,16 +232,9 @@ export function NavigationSidebar({ onOpenSearch }: { onOpenSearch: () => void }
             />
           </div>
           <SearchEntry onOpen={onOpenSearch} />
-        </div>
+        </Stack>
       }
-      footer={
-        <ProfileEntry
-          id="sidebar-profile"
-          avatarSize="xs"
-          selected={location.pathname.startsWith('/settings')}
-          onPress={() => void navigate('/settings')}
-        />
-      }
+      footer={footer}
     />
   );
 }

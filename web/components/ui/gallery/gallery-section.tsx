@@ -1,15 +1,16 @@
 import type { ReactNode } from 'react';
+import { Stack } from '../stack';
 import { Text } from '../text';
 
 /** A titled block of the gallery. */
 export function GallerySection({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <section style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+    <Stack as="section" gap={12}>
       <Text variant="headline" role="label" bold as="h2">
         {title}
       </Text>
       {children}
-    </section>
+    </Stack>
   );
 }
 

@@ -1,7 +1,7 @@
 // One chat on the agent page: name, last message and date; over it, a menu to rename or delete.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton, Menu, Text } from '@/components/ui';
+import { IconButton, Menu, Row, RowText, Text } from '@/components/ui';
 import type { ChatRecord } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { chatRowDate, chatRowPreview } from './chat-row-text';
@@ -54,14 +54,16 @@ function RenameField({
 export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
-  const [hovered, setHovered] = useState(false);
+  // Whether the keyboard may reach the menu button and the date is out of sight; the look
+  // itself follows the pointer and the focus in the row's style sheet.
+  const [focused, setFocused] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);
   const [editing, setEditing] = useState(false);
   // The name shown while a rename is on its way; the list's own name once it is back.
   const [pendingName, setPendingName] = useState<string>();
   const name = pendingName ?? chat.name;
   const preview = chatRowPreview(chat.messages);
-  const showMore = hovered || menuOpen;
+  const showMore = focused || menuOpen;
 
   const commit = (value: string) => {
     setEditing(false);
@@ -78,33 +80,19 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
   };
 
   return (
-    <div
+    <Row
+      variant="card"
       role="link"
       tabIndex={0}
       data-chat-row={chat.id}
-      onClick={() => !editing && onOpen()}
-      onKeyDown={(event) => {
-        if (!editing && event.key === 'Enter' && event.target === event.currentTarget) onOpen();
-      }}
-      onPointerEnter={() => setHovered(true)}
-      onPointerLeave={() => setHovered(false)}
-      onFocus={() => setHovered(true)}
+      menuOpen={menuOpen}
+      onPress={() => !editing && onOpen()}
+      onFocus={() => setFocused(true)}
       onBlur={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget)) setHovered(false);
-      }}
-      style={{
-        display: 'flex',
-        alignItems: 'flex-start',
-        gap: 12,
-        padding: '10px 12px',
-        borderRadius: 12,
-        cursor: 'pointer',
-        outline: 'none',
-        background: showMore ? tokens.fillsOpaque.quaternary : 'transparent',
-        transition: 'background-color 200ms ease',
+        if (!event.currentTarget.contains(event.relatedTarget)) setFocused(false);
       }}
     >
-      <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 2 }}>
+      <RowText>
         {editing ? (
           <RenameField name={name} onCommit={commit} onCancel={() => setEditing(false)} />
         ) : (
@@ -115,32 +103,25 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
         <Text variant="footnote" role="secondary" numberOfLines={2}>
           {preview}
         </Text>
-      </div>
+      </RowText>
       <div style={{ position: 'relative', flexShrink: 0, minWidth: 28, height: 22 }}>
         <Text
           variant="footnote"
           role="secondary"
           data-chat-row-date=""
+          className="orlune-row__reveal"
+          data-reveal="hide"
           aria-hidden={showMore}
-          style={{
-            whiteSpace: 'nowrap',
-            opacity: showMore ? 0 : 1,
-            transition: 'opacity 320ms ease',
-          }}
+          style={{ whiteSpace: 'nowrap' }}
         >
           {chatRowDate(chat.updatedTime)}
         </Text>
         {/* The menu is drawn elsewhere in the page, but its clicks still pass through here. */}
         <div
+          className="orlune-row__reveal"
+          data-reveal="fade"
           onClick={(event) => event.stopPropagation()}
-          style={{
-            position: 'absolute',
-            top: -3,
-            right: 0,
-            opacity: showMore ? 1 : 0,
-            pointerEvents: showMore ? 'auto' : 'none',
-            transition: 'opacity 320ms ease',
-          }}
+          style={{ position: 'absolute', top: -3, right: 0 }}
         >
           <Menu
             open={menuOpen}
@@ -175,6 +156,6 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
           />
         </div>
       </div>
-    </div>
+    </Row>
   );
 }

@@ -1,7 +1,5 @@
 import type { UserProfile } from '@/lib/auth';
 
-export { useAuthSession } from '@/features/auth';
-
 function claim(profile: UserProfile | null | undefined, name: string): string {
   const value = profile?.[name];
   return typeof value === 'string' ? value.trim() : '';
