@@ -482,3 +482,34 @@ describe('reconnect', () => {
     expect(found).toEqual(['task-1']);
   });
 });
+
+describe('a reply that arrives faster than it is taken in', () => {
+  it('is handed over in slices that give the page a turn between them', async () => {
+    const pieces = Array.from({ length: 200 }, (_, i) => artifact(`piece ${i} `));
+    const agent = scriptedAgent([
+      { body: (id) => [task, ...pieces, completed].map((e) => frame(id, e)).join('') },
+    ]);
+    const { transport: t } = transport(agent.fetchImpl);
+    const stream = await t.sendMessages({
+      trigger: 'submit-message',
+      chatId: 'chat-1',
+      messageId: undefined,
+      messages: [userMessage('Много кусочков')],
+      abortSignal: undefined,
+    });
+    // The page's turn: a timer set before the reply is read, which only runs between tasks.
+    let pageTurnAt: number | undefined;
+    setTimeout(() => (pageTurnAt = taken), 0);
+    let taken = 0;
+    const chunks = await collect(stream, () => {
+      taken += 1;
+      const busyUntil = performance.now() + 1;
+      while (performance.now() < busyUntil) {
+        // Each chunk costs the page a millisecond to draw.
+      }
+    });
+    expect(texts(chunks)).toContain('piece 199');
+    expect(pageTurnAt).toBeDefined();
+    expect(pageTurnAt).toBeLessThan(taken / 2);
+  });
+});

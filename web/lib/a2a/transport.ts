@@ -57,6 +57,26 @@ function failure(writer: ChunkWriter, error: unknown): void {
   writer.write({ type: 'finish', finishReason: 'error' });
 }
 
+/** How long the chunks of a reply may be taken in one go before the page gets a turn. */
+export const CHUNK_SLICE_MS = 8;
+
+/**
+ * Passes chunks on, letting the page answer input and draw between slices: a reply that arrives
+ * faster than it is taken in would otherwise be taken in as one long task once it falls behind.
+ */
+function inSlices(): TransformStream<UIMessageChunk, UIMessageChunk> {
+  let sliceStart = performance.now();
+  return new TransformStream({
+    async transform(chunk, controller) {
+      if (performance.now() - sliceStart >= CHUNK_SLICE_MS) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        sliceStart = performance.now();
+      }
+      controller.enqueue(chunk);
+    },
+  });
+}
+
 function chunkStream(
   produce: (writer: ChunkWriter) => Promise<void>,
 ): ReadableStream<UIMessageChunk> {
@@ -69,7 +89,7 @@ function chunkStream(
       }
     },
     onError: errorText,
-  });
+  }).pipeThrough(inSlices());
 }
 
 export function createAgentChatTransport(options: AgentChatTransportOptions): AgentChatTransport {
