@@ -24,6 +24,16 @@ import {
 import { JumpToLatest } from './jump-to-latest';
 import { MessageList, type MessageListAgent } from './message-list/message-list';
 
+// What is brought into view (by focus, or a click of an automation) stays clear of the
+// jump-to-latest button floating over the bottom of the list.
+const SCROLLER_STYLE = {
+  flex: 1,
+  overflowY: 'auto',
+  minHeight: 0,
+  padding: '16px 24px',
+  scrollPaddingBottom: 64,
+} as const;
+
 export interface ChatConversationProps {
   chat: ChatRecord;
   agent: MessageListAgent;
@@ -69,12 +79,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
       style={{ display: 'flex', flexDirection: 'column', height: '100%', minHeight: 0 }}
     >
       <div style={{ position: 'relative', flex: 1, minHeight: 0, display: 'flex' }}>
-        <div
-          ref={scroller}
-          onScroll={onScroll}
-          data-chat-scroll=""
-          style={{ flex: 1, overflowY: 'auto', minHeight: 0, padding: '16px 24px' }}
-        >
+        <div ref={scroller} onScroll={onScroll} data-chat-scroll="" style={SCROLLER_STYLE}>
           <div style={{ maxWidth: 800, margin: '0 auto' }}>
             {history.hasOlder ? (
               <div ref={marker} data-older-marker="" style={{ height: 1 }} />
