@@ -20,6 +20,7 @@ import {
   json,
   type FakeIdentity,
 } from '@/lib/auth/testing/fake-identity';
+import { SIGN_IN_STATE_SAVE_DELAY_MS } from '@/lib/auth/storage';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { authRu } from './translations';
 
@@ -324,6 +325,10 @@ describe('auth gate', () => {
 });
 
 describe('deep-link return', () => {
+  // A page's pending sign-in is saved a moment after it changes: that save lands in its own
+  // test's store file, not in the next test's.
+  afterEach(() => new Promise((resolve) => setTimeout(resolve, SIGN_IN_STATE_SAVE_DELAY_MS * 2)));
+
   async function mountReturn() {
     const { DeepLinkReturn } = await import('./deep-link-return');
     return page('/', <DeepLinkReturn />);

@@ -333,7 +333,8 @@ describe('the history of an open chat', () => {
       older = await result.current.loadOlder();
     });
     expect(turnsOf(older)).toEqual(range(1, 6));
-    expect(result.current.hasOlder).toBe(false);
+    // The query tells its observers on the next tick.
+    await waitFor(() => expect(result.current.hasOlder).toBe(false));
     await act(async () => {
       older = await result.current.loadOlder();
     });
