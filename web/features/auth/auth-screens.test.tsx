@@ -69,7 +69,11 @@ beforeEach(() => {
   window.history.replaceState(null, '', '/');
 });
 
-afterEach(() => {
+afterEach(async () => {
+  // A page's pending sign-in is saved a moment after it changes: that save lands in its own
+  // test's store file, not in the next test's.
+  vi.useRealTimers();
+  await new Promise((resolve) => setTimeout(resolve, SIGN_IN_STATE_SAVE_DELAY_MS * 2));
   cleanup();
   identity.restore();
   shell?.remove();
@@ -325,10 +329,6 @@ describe('auth gate', () => {
 });
 
 describe('deep-link return', () => {
-  // A page's pending sign-in is saved a moment after it changes: that save lands in its own
-  // test's store file, not in the next test's.
-  afterEach(() => new Promise((resolve) => setTimeout(resolve, SIGN_IN_STATE_SAVE_DELAY_MS * 2)));
-
   async function mountReturn() {
     const { DeepLinkReturn } = await import('./deep-link-return');
     return page('/', <DeepLinkReturn />);
