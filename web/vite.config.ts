@@ -33,5 +33,6 @@ export default defineConfig({
     include: ['{app,features,components,lib,scripts}/**/*.test.{ts,tsx}'],
     // A hang guard, not a speed check: whole-page renders in jsdom take seconds on a busy machine.
     testTimeout: 20_000,
+    setupFiles: ['./lib/testing/test-setup.ts'],
   },
 });

@@ -310,10 +310,12 @@ describe('a reply still running when the chat opens', () => {
 
     await screen.findByText('and the rest of it.');
     await waitFor(() => expect(screen.getByRole('textbox')).toHaveProperty('disabled', false));
-    expect(shownIds()).toEqual(['t1-q', 't1-a']);
-    expect(document.querySelector('[data-message="t1-a"]')?.textContent).toMatch(
-      /A t1.*and the rest of it\./,
-    );
+    await waitFor(() => {
+      expect(shownIds()).toEqual(['t1-q', 't1-a']);
+      expect(document.querySelector('[data-message="t1-a"]')?.textContent).toMatch(
+        /A t1.*and the rest of it\./,
+      );
+    });
     expect(agent.sent.map((message) => [message.method, message.params])).toEqual([
       ['tasks/resubscribe', { id: 't1' }],
     ]);
