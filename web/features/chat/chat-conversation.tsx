@@ -94,6 +94,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
               historyLoadingInitial={history.loading}
               historySkeletonCount={history.placeholderCount}
               chatId={chat.id}
+              onChoose={canSend ? (choice) => onSend(choice, []) : undefined}
             />
           </div>
         </div>

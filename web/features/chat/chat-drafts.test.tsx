@@ -37,7 +37,9 @@ afterEach(cleanup);
 
 afterAll(() => shell.remove());
 
-function Input({ draftId, onSend }: { draftId: string; onSend?: (text: string, a: InputAttachment[]) => void }) {
+type OnSend = (text: string, attachments: InputAttachment[]) => void;
+
+function Input({ draftId, onSend }: { draftId: string; onSend: OnSend }) {
   return (
     <ChatInput
       key={draftId}
@@ -46,13 +48,13 @@ function Input({ draftId, onSend }: { draftId: string; onSend?: (text: string, a
       busy={false}
       settings={defaultChatSettings()}
       onSettingsChange={() => {}}
-      onSend={onSend ?? (() => {})}
+      onSend={onSend}
       onStop={() => {}}
     />
   );
 }
 
-function mount(draftId: string, onSend?: (text: string, a: InputAttachment[]) => void) {
+function mount(draftId: string, onSend: OnSend = () => {}) {
   const client = new QueryClient();
   const view = render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>

@@ -39,7 +39,10 @@ async function previewOf(path: string, name: string): Promise<string | undefined
 }
 
 /** The input's attachment for a file the user picked, with its preview. */
-export async function inputAttachmentOf(path: string, name = fileNameOf(path)): Promise<InputAttachment> {
+export async function inputAttachmentOf(
+  path: string,
+  name = fileNameOf(path),
+): Promise<InputAttachment> {
   return {
     id: crypto.randomUUID(),
     name,

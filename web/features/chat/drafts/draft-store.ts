@@ -124,13 +124,10 @@ export class DraftStore {
   }
 
   set(id: string, text: string, attachments: readonly DraftAttachment[]): void {
-    const next = { ...this.#drafts };
-    if (text === '' && attachments.length === 0) {
-      delete next[id];
-    } else {
-      next[id] = { text, attachments: [...attachments], updatedAt: Date.now() };
-    }
-    this.#drafts = boundDrafts(next);
+    const others = Object.entries(this.#drafts).filter(([other]) => other !== id);
+    const draft: Draft = { text, attachments: [...attachments], updatedAt: Date.now() };
+    // An empty draft is dropped by the bounds.
+    this.#drafts = boundDrafts(Object.fromEntries([...others, [id, draft]]));
     this.#scheduleSave();
   }
 
