@@ -33,7 +33,11 @@ beforeEach(() => {
   resetDraftStoreForTests();
 });
 
-afterEach(cleanup);
+// A write still waiting from one test lands before the next test clears the store.
+afterEach(async () => {
+  cleanup();
+  await draftStore().flush();
+});
 
 afterAll(() => shell.remove());
 
