@@ -69,13 +69,14 @@ export function platformOf(sandbox, environment) {
   return {
     /**
      * Launches an agent of the catalogue entry `marketplaceAgentId` into the project and waits
-     * until it runs; answers its record.
+     * until it runs; answers its record. `options` are the launch options (such as the values of
+     * the entry's required variables).
      */
-    async launchAgent(marketplaceAgentId, name) {
+    async launchAgent(marketplaceAgentId, name, options) {
       const created = await requestJson(sandbox, new URL(`${agentsBase}/agents`), {
         method: 'POST',
         headers: { authorization: `Bearer ${token()}`, 'content-type': 'application/json', origin: sandbox.origin },
-        body: JSON.stringify({ name, imageSource: { marketplaceAgentId } }),
+        body: JSON.stringify({ name, imageSource: { marketplaceAgentId }, ...(options ? { options } : {}) }),
       });
       if (!created.agentId) throw new Error(`launching ${marketplaceAgentId}: ${JSON.stringify(created)}`);
       const deadline = Date.now() + REPLY_MS;

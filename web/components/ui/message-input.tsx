@@ -19,6 +19,8 @@ export interface MessageInputProps {
   /** Shown in the send button's place when given (a stop control while a reply is written). */
   sendReplacement?: ReactNode;
   onChangeText?: ((text: string) => void) | undefined;
+  /** The text the field starts with (a kept draft). */
+  initialText?: string | undefined;
   editable?: boolean | undefined;
   disabled?: boolean | undefined;
   /** Runs first; preventing the default skips the built-in Enter handling. */
@@ -45,6 +47,7 @@ export function MessageInput({
   onSend,
   sendReplacement,
   onChangeText,
+  initialText = '',
   editable = true,
   disabled = false,
   onKeyDown,
@@ -54,7 +57,7 @@ export function MessageInput({
   attachLabel,
 }: MessageInputProps) {
   const { tokens } = useTheme();
-  const [text, setText] = useState('');
+  const [text, setText] = useState(initialText);
   const blocked = disabled || !editable;
   const canSend = !blocked && (text.trim() !== '' || attachments.length > 0);
 

@@ -8,6 +8,7 @@ import { useRef } from 'react';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import type { ChatRecord, PendingOutbound } from '@/lib/sessions';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
+import { chatDraftId } from './drafts/draft-store';
 import {
   useChatController,
   useChatHistory,
@@ -93,6 +94,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
               historyLoadingInitial={history.loading}
               historySkeletonCount={history.placeholderCount}
               chatId={chat.id}
+              onChoose={canSend ? (choice) => onSend(choice, []) : undefined}
             />
           </div>
         </div>
@@ -106,6 +108,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
           onSettingsChange={changeSettings}
           onSend={onSend}
           onStop={replyStop.requestStop}
+          draftId={chatDraftId(chat.id)}
         />
       </div>
     </div>

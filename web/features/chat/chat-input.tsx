@@ -1,61 +1,21 @@
 // The chat input of the chat screen: text, attachments picked with the native dialog, the input
 // settings menu with its two switches, and the stop control while a reply is written.
-import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { useCallback, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton, MessageInput, Switch, Text } from '@/components/ui';
-import {
-  base64ToBytes,
-  isInsideShell,
-  localFileUrl,
-  pickFiles,
-  readFileBase64,
-} from '@/lib/bridge';
+import { isInsideShell, pickFiles } from '@/lib/bridge';
 import { useAppSettings } from '@/lib/prefs';
-import type { ChatSettings, PendingAttachment } from '@/lib/sessions';
+import type { ChatSettings } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
-import { mimeTypeOf } from './message-list/message-content';
+import { inputAttachmentOf, type InputAttachment } from './input-attachments';
+import { useInputContents } from './use-input-contents';
 
-const PICTURE_ENDINGS = ['.jpg', '.jpeg', '.png', '.gif', '.webp', '.bmp', '.heic', '.avif'];
-
-export interface InputAttachment {
-  id: string;
-  name: string;
-  kind: 'image' | 'file';
-  previewUrl: string | undefined;
-  sourcePath: string;
-}
-
-export function attachmentKind(name: string): 'image' | 'file' {
-  const lower = name.toLowerCase();
-  return PICTURE_ENDINGS.some((ending) => lower.endsWith(ending)) ? 'image' : 'file';
-}
-
-export function fileNameOf(path: string): string {
-  return path.split(/[/\\]/).at(-1) ?? path;
-}
-
-function releasePreview(attachment: InputAttachment): void {
-  if (attachment.previewUrl?.startsWith('blob:')) URL.revokeObjectURL(attachment.previewUrl);
-}
-
-async function previewOf(path: string, name: string): Promise<string | undefined> {
-  if (attachmentKind(name) === 'image') {
-    try {
-      const bytes = base64ToBytes(await readFileBase64(path));
-      return URL.createObjectURL(new Blob([bytes], { type: mimeTypeOf(name) }));
-    } catch {
-      // Falls back to the local-file address below.
-    }
-  }
-  return localFileUrl(path);
-}
-
-/** The sent form of the attachments: those with a source path. */
-export function sentAttachments(attachments: readonly InputAttachment[]): PendingAttachment[] {
-  return attachments
-    .filter((attachment) => attachment.sourcePath !== '')
-    .map(({ sourcePath, name, kind }) => ({ localPath: sourcePath, name, kind }));
-}
+export {
+  attachmentKind,
+  fileNameOf,
+  sentAttachments,
+  type InputAttachment,
+} from './input-attachments';
 
 export interface ChatInputProps {
   canSend: boolean;
@@ -64,6 +24,8 @@ export interface ChatInputProps {
   onSettingsChange: (settings: ChatSettings) => void;
   onSend: (text: string, attachments: InputAttachment[]) => void;
   onStop: () => void;
+  /** Where the unsent text and attachments are kept (none without it). */
+  draftId?: string | undefined;
 }
 
 function SettingsRow({
@@ -128,18 +90,14 @@ export function ChatInput({
   onSettingsChange,
   onSend,
   onStop,
+  draftId,
 }: ChatInputProps) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const { data: appSettings } = useAppSettings();
-  const [attachments, setAttachments] = useState<InputAttachment[]>([]);
+  const contents = useInputContents(draftId);
+  const { attachments, add } = contents;
   const [menuOpen, setMenuOpen] = useState(false);
-  const [generation, setGeneration] = useState(0);
-  const live = useRef(attachments);
-  useEffect(() => {
-    live.current = attachments;
-  }, [attachments]);
-  useEffect(() => () => live.current.forEach(releasePreview), []);
 
   // The menu closes by itself when a reply starts.
   const [wasBusy, setWasBusy] = useState(busy);
@@ -150,36 +108,12 @@ export function ChatInput({
 
   const addAttachments = useCallback(async () => {
     const paths = await pickFiles();
-    const added = await Promise.all(
-      paths.map(async (path): Promise<InputAttachment> => {
-        const name = fileNameOf(path);
-        return {
-          id: crypto.randomUUID(),
-          name,
-          kind: attachmentKind(name),
-          previewUrl: await previewOf(path, name),
-          sourcePath: path,
-        };
-      }),
-    );
-    if (added.length > 0) setAttachments((current) => [...current, ...added]);
-  }, []);
-
-  const remove = (id: string) => {
-    setAttachments((current) => {
-      current.filter((attachment) => attachment.id === id).forEach(releasePreview);
-      return current.filter((attachment) => attachment.id !== id);
-    });
-  };
+    add(await Promise.all(paths.map((path) => inputAttachmentOf(path))));
+  }, [add]);
 
   const send = (text: string) => {
     if (text.trim() === '' && attachments.length === 0) return;
-    const taken = attachments;
-    // The previews go with the send; the message keeps only the paths.
-    taken.forEach(releasePreview);
-    setAttachments([]);
-    setGeneration((value) => value + 1);
-    onSend(text, taken);
+    onSend(text, contents.take());
   };
 
   const toggle = (key: keyof ChatSettings) =>
@@ -256,13 +190,15 @@ export function ChatInput({
 
   return (
     <MessageInput
-      key={generation}
+      key={contents.generation}
+      initialText={contents.initialText}
+      onChangeText={contents.changeText}
       placeholder={t('chat.input.placeholder')}
       attachLabel={t('chat.input.attach')}
       sendLabel={t('chat.input.send')}
       attachments={attachments}
       onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
-      onRemoveAttachment={remove}
+      onRemoveAttachment={contents.remove}
       footerActions={settingsButton}
       onSend={send}
       sendReplacement={stopButton}

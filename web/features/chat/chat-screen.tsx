@@ -18,6 +18,7 @@ import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
 import { ChatsTab, loadedChats } from './chats-tab/chats-tab';
+import { newChatDraftId } from './drafts/draft-store';
 import {
   handedOverMessage,
   useChatsQuery,
@@ -142,6 +143,7 @@ function DraftInput({ agent }: { agent: ChatAgent }) {
         onSettingsChange={setSettings}
         onSend={send}
         onStop={() => undefined}
+        draftId={agent.id ? newChatDraftId(agent.id) : undefined}
       />
     </div>
   );

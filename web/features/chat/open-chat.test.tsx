@@ -453,3 +453,59 @@ describe('the view scrolled away from the end', () => {
     );
   });
 });
+
+describe('a tool approval request with choices', () => {
+  const approvalRequest = {
+    kind: 'status-update',
+    ...ofTask,
+    status: {
+      state: 'input-required',
+      message: {
+        kind: 'message',
+        role: 'agent',
+        messageId: 'ask',
+        taskId: 'task-1',
+        parts: [
+          {
+            kind: 'data',
+            data: {
+              type: 'tool-approval',
+              reasoning: 'Restart billing-api?',
+              options: [
+                { id: 'approve', label: 'Approve' },
+                { id: 'reject', label: 'Reject' },
+              ],
+            },
+          },
+        ],
+      },
+    },
+    final: true,
+  };
+
+  it('answers with the chosen choice as the user message that continues the task', async () => {
+    const agent = scriptedAgent([
+      reply(task, approvalRequest),
+      reply(artifact('Restarted.'), ended('completed')),
+    ]);
+    openChat({ id: 'chat-approval' });
+    send('Перезапусти billing-api');
+    await screen.findByText('Restart billing-api?');
+
+    fireEvent.click(await screen.findByRole('button', { name: 'Approve' }));
+    await screen.findByText('Restarted.');
+    expect(agent.sent[1]?.params.message).toEqual(
+      expect.objectContaining({
+        taskId: 'task-1',
+        parts: [expect.objectContaining({ kind: 'text', text: 'Approve' })],
+      }),
+    );
+    // The question and the choice are on screen as the user's turns; the choices have gone.
+    expect(
+      [...document.querySelectorAll('[data-message][data-role="user"]')].map((turn) =>
+        turn.textContent?.trim(),
+      ),
+    ).toEqual(['Перезапусти billing-api', 'Approve']);
+    expect(screen.queryByRole('group', { name: 'Варианты ответа' })).toBeNull();
+  });
+});

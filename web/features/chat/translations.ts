@@ -20,6 +20,9 @@ export const chatRu = {
       send: 'Отправить',
     },
     stop: 'Остановить',
+    approval: {
+      choices: 'Варианты ответа',
+    },
     messageUnavailable: 'Это сообщение не удаётся показать',
     image: {
       fromHost: 'Картинка с {{host}}',
@@ -99,6 +102,9 @@ export const chatEn = {
       send: 'Send',
     },
     stop: 'Stop',
+    approval: {
+      choices: 'Answer choices',
+    },
     messageUnavailable: "This message can't be shown",
     image: {
       fromHost: 'Picture from {{host}}',

@@ -1,7 +1,7 @@
 import type { ChatStatus } from 'ai';
 import { useEffect, useRef } from 'react';
 import type { PendingAttachment, PendingOutbound } from '@/lib/sessions';
-import { attachmentKind, fileNameOf } from '../chat-input';
+import { attachmentKind, fileNameOf } from '../input-attachments';
 import { ZERO_WIDTH_SPACE } from '../message-list/message-content';
 import { usePendingOutbound } from './use-pending-outbound';
 

@@ -4,6 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { Avatar, Text } from '@/components/ui';
 import { useTheme } from '@/lib/theme';
 import { AgentImagesProvider } from './agent-image';
+import { ApprovalChoices } from './approval-choices';
+import { approvalChoices } from './approval-options';
 import { ensureListStyles } from './list-styles';
 import { errorAnchorIndex, placeholderCount } from './message-content';
 import { ErrorBubble, MessageItem } from './message-item';
@@ -24,6 +26,8 @@ export interface MessageListProps {
   historyLoadingInitial: boolean;
   historySkeletonCount: number;
   chatId: string | undefined;
+  /** Given where an answer can be sent: the choices of a final approval request answer with it. */
+  onChoose?: ((choice: string) => void) | undefined;
 }
 
 function Placeholders({ count }: { count: number }) {
@@ -96,6 +100,7 @@ export function MessageList({
   historyLoadingInitial,
   historySkeletonCount,
   chatId,
+  onChoose,
 }: MessageListProps) {
   useEffect(ensureListStyles, []);
   // A steady callback keeps the memoised messages from redrawing when the caller's one changes.
@@ -110,6 +115,8 @@ export function MessageList({
   const failed = status === 'error' && error !== undefined;
   const errorText = failed ? error.message : undefined;
   const anchor = failed ? errorAnchorIndex(messages) : -1;
+  // Offered only under the last answer, once it has ended.
+  const choices = onChoose && status === 'ready' ? approvalChoices(messages.at(-1)) : undefined;
   const greeting =
     !chatId && messages.length === 0 && placeholders === 0 && !failed && agent !== undefined;
 
@@ -135,6 +142,7 @@ export function MessageList({
             />
           );
         })}
+        {choices && onChoose ? <ApprovalChoices choices={choices} onChoose={onChoose} /> : null}
         {failed && messages.length === 0 ? <ErrorBubble text={error.message} /> : null}
       </div>
     </AgentImagesProvider>
