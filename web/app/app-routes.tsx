@@ -1,21 +1,9 @@
 import type { ComponentType, ReactNode } from 'react';
 import { Route, Routes } from 'react-router';
 import { NotFoundView } from '@/components/not-found-view';
-import { AuthGate } from '@/features/auth';
 import { useRouteLocation } from './canonical-path';
-import { AuthLayout } from './layouts/auth-layout';
-import { MainLayout } from './layouts/main-layout';
 import { lazyScreen, type LazyScreen } from './lazy-screen';
 import { ROUTES, type AppRoute, type LayoutName } from './route-table';
-
-/** The signed-in screens pass the auth gate before the main layout renders. */
-function GatedMainLayout() {
-  return (
-    <AuthGate>
-      <MainLayout />
-    </AuthGate>
-  );
-}
 
 interface LayoutMount {
   /** The layout this one renders inside, or null at the top. */
@@ -23,9 +11,19 @@ interface LayoutMount {
   component: ComponentType | LazyScreen;
 }
 
+// Every layout is fetched with its route's code, so the first script holds only what every page
+// needs: a signed-out user's login page never loads the signed-in frame, nor the other way round.
 const LAYOUTS: Readonly<Record<LayoutName, LayoutMount>> = {
-  auth: { parent: null, component: AuthLayout },
-  main: { parent: null, component: GatedMainLayout },
+  auth: {
+    parent: null,
+    component: lazyScreen(async () => (await import('./layouts/auth-layout')).AuthLayout),
+  },
+  main: {
+    parent: null,
+    component: lazyScreen(
+      async () => (await import('./layouts/gated-main-layout')).GatedMainLayout,
+    ),
+  },
   chat: {
     parent: 'main',
     component: lazyScreen(async () => (await import('./layouts/chat-layout')).ChatLayout),

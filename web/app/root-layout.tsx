@@ -10,6 +10,7 @@ import {
 } from 'react';
 import { flushSync } from 'react-dom';
 import { FullWindowSpinner } from '@/components/full-window-spinner';
+import { LoadingView } from '@/components/loading-view';
 import { createQueryClient } from '@/lib/query/query-client';
 import {
   saveBold,
@@ -24,10 +25,18 @@ import {
   type ThemePreference,
   type TypographySettings,
 } from '@/lib/theme';
-import { SettingsLayoutProvider } from '@/features/settings';
-import { SidebarLayoutProvider } from '@/components/sidebar-layout';
+// The providers come straight from their modules: the indexes would bring the screens' parts
+// (the design kit, and the sign-in library behind the profile entry) into the first script.
+import { SettingsLayoutProvider } from '@/features/settings/settings-layout-context';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout/sidebar-layout-context';
 import { applyBodyTheme } from './body-theme';
 import { markStartUp, startUp } from './start-up';
+
+/** Runs its action once it is on screen: inside a boundary, once the boundary's content is. */
+function OnCommit({ action }: { action: () => void }) {
+  useEffect(action, [action]);
+  return null;
+}
 
 /**
  * Wraps every page: appearance state, providers and the start-up pass. The route renders from
@@ -65,6 +74,11 @@ export function RootLayout({ children }: { children?: ReactNode }) {
     });
   }, []);
 
+  // Until a screen has drawn, code still on its way waits behind the view the page was
+  // pre-rendered with, so the start shows no change until the screen itself.
+  const [screenDrawn, setScreenDrawn] = useState(false);
+  const noteScreenDrawn = useCallback(() => setScreenDrawn(true), []);
+
   const started = useRef(false);
   useEffect(() => {
     if (!started.current) {
@@ -84,7 +98,8 @@ export function RootLayout({ children }: { children?: ReactNode }) {
         bold={typography.bold}
         onSettingsChange={changeTypography}
       >
-        <Suspense fallback={<FullWindowSpinner />}>
+        <Suspense fallback={screenDrawn ? <FullWindowSpinner /> : <LoadingView />}>
+          <OnCommit action={noteScreenDrawn} />
           <QueryClientProvider client={queryClient}>
             <SidebarLayoutProvider>
               <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
