@@ -70,7 +70,12 @@ export function RootLayout({ children }: { children?: ReactNode }) {
   const applyAppearance = useCallback((preferences: AppearancePreferences) => {
     flushSync(() => {
       setThemePreference(preferences.themePreference);
-      setTypography({ textSize: preferences.textSize, bold: preferences.bold });
+      // The same settings keep the same object, so a new user's defaults draw nothing again.
+      setTypography((shown) =>
+        shown.textSize === preferences.textSize && shown.bold === preferences.bold
+          ? shown
+          : { textSize: preferences.textSize, bold: preferences.bold },
+      );
     });
   }, []);
 
