@@ -3,6 +3,7 @@ import { Route, Routes } from 'react-router';
 import { NotFoundView } from '@/components/not-found-view';
 import { useRouteLocation } from './canonical-path';
 import { hasStoredSignIn } from '@/lib/auth/stored-sign-in';
+import { FirstScreenMark } from './first-screen';
 import { lazyScreen, type LazyScreen } from './lazy-screen';
 import { ROUTES, type AppRoute, type LayoutName } from './route-table';
 
@@ -124,7 +125,12 @@ function routesInside(layout: LayoutName | null): ReactNode[] {
     });
   const pages = ROUTES.filter((route) => route.layout === layout).map((route) => {
     const Screen = screenOf(route);
-    const element = Screen ? <Screen /> : <NotFoundView />;
+    const element = (
+      <>
+        {Screen ? <Screen /> : <NotFoundView />}
+        <FirstScreenMark />
+      </>
+    );
     return route.path === '' ? (
       <Route key="index" index element={element} />
     ) : (
@@ -146,7 +152,15 @@ export function AppRoutes() {
     <Routes location={useRouteLocation()}>
       {appRoutes}
       {GalleryPage && <Route path="gallery" element={<GalleryPage />} />}
-      <Route path="*" element={<NotFoundView />} />
+      <Route
+        path="*"
+        element={
+          <>
+            <NotFoundView />
+            <FirstScreenMark />
+          </>
+        }
+      />
     </Routes>
   );
 }

@@ -30,13 +30,8 @@ import {
 import { SettingsLayoutProvider } from '@/features/settings/settings-layout-context';
 import { SidebarLayoutProvider } from '@/components/sidebar-layout/sidebar-layout-context';
 import { applyBodyTheme } from './body-theme';
+import { useFirstScreenDrawn } from './first-screen';
 import { markStartUp, startUp } from './start-up';
-
-/** Runs its action once it is on screen: inside a boundary, once the boundary's content is. */
-function OnCommit({ action }: { action: () => void }) {
-  useEffect(action, [action]);
-  return null;
-}
 
 /**
  * Wraps every page: appearance state, providers and the start-up pass. The route renders from
@@ -81,8 +76,7 @@ export function RootLayout({ children }: { children?: ReactNode }) {
 
   // Until a screen has drawn, code still on its way waits behind the view the page was
   // pre-rendered with, so the start shows no change until the screen itself.
-  const [screenDrawn, setScreenDrawn] = useState(false);
-  const noteScreenDrawn = useCallback(() => setScreenDrawn(true), []);
+  const screenDrawn = useFirstScreenDrawn();
 
   const started = useRef(false);
   useEffect(() => {
@@ -104,7 +98,6 @@ export function RootLayout({ children }: { children?: ReactNode }) {
         onSettingsChange={changeTypography}
       >
         <Suspense fallback={screenDrawn ? <FullWindowSpinner /> : <LoadingView />}>
-          <OnCommit action={noteScreenDrawn} />
           <QueryClientProvider client={queryClient}>
             <SidebarLayoutProvider>
               <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
