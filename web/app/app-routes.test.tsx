@@ -95,10 +95,14 @@ describe('route table, signed out', () => {
 
   it('keeps a main-layout route behind the loading view, then moves to the login page', async () => {
     const { container } = renderRoute('/settings');
-    expect(container.querySelector('[data-loading-view]')).not.toBeNull();
-    await waitFor(() => expect(shown(container).screen).toBe('login'));
+    // The gate shows the loading view once the frame's code is in, while it reads the sign-in.
+    await waitFor(() => expect(container.querySelector('[data-loading-view]')).not.toBeNull(), {
+      timeout: 10_000,
+    });
     expect(shown(container).inMainLayout).toBe(false);
-  });
+    await waitFor(() => expect(shown(container).screen).toBe('login'), { timeout: 10_000 });
+    expect(shown(container).inMainLayout).toBe(false);
+  }, 20_000);
 });
 
 describe('route table, signed in', () => {

@@ -1,21 +1,11 @@
 import type { ComponentType, ReactNode } from 'react';
 import { Route, Routes } from 'react-router';
 import { NotFoundView } from '@/components/not-found-view';
-import { AuthGate } from '@/features/auth';
 import { useRouteLocation } from './canonical-path';
-import { AuthLayout } from './layouts/auth-layout';
-import { MainLayout } from './layouts/main-layout';
+import { hasStoredSignIn } from '@/lib/auth/stored-sign-in';
+import { FirstScreenMark } from './first-screen';
 import { lazyScreen, type LazyScreen } from './lazy-screen';
 import { ROUTES, type AppRoute, type LayoutName } from './route-table';
-
-/** The signed-in screens pass the auth gate before the main layout renders. */
-function GatedMainLayout() {
-  return (
-    <AuthGate>
-      <MainLayout />
-    </AuthGate>
-  );
-}
 
 interface LayoutMount {
   /** The layout this one renders inside, or null at the top. */
@@ -23,9 +13,21 @@ interface LayoutMount {
   component: ComponentType | LazyScreen;
 }
 
+// Every layout is fetched with its route's code, so the first script holds only what every page
+// needs: a new user's login page never loads the signed-in frame, nor the other way round.
 const LAYOUTS: Readonly<Record<LayoutName, LayoutMount>> = {
-  auth: { parent: null, component: AuthLayout },
-  main: { parent: null, component: GatedMainLayout },
+  auth: {
+    parent: null,
+    component: lazyScreen(async () => (await import('./layouts/auth-layout')).AuthLayout),
+  },
+  gate: {
+    parent: null,
+    component: lazyScreen(async () => (await import('./layouts/gated-layout')).GatedLayout),
+  },
+  main: {
+    parent: 'gate',
+    component: lazyScreen(async () => (await import('./layouts/main-layout')).MainLayout),
+  },
   chat: {
     parent: 'main',
     component: lazyScreen(async () => (await import('./layouts/chat-layout')).ChatLayout),
@@ -73,12 +75,41 @@ function codeOf(route: AppRoute): LazyScreen[] {
   return screen ? [...code, screen] : code;
 }
 
-/** Starts fetching the code of the route at this path, so a full page load has it sooner. */
+function preload(code: LazyScreen[]): void {
+  for (const part of code) {
+    part.preload().catch(() => {});
+  }
+}
+
+function isGated(route: AppRoute): boolean {
+  for (let layout: LayoutName | null = route.layout; layout; layout = LAYOUTS[layout].parent) {
+    if (layout === 'gate') {
+      return true;
+    }
+  }
+  return false;
+}
+
+/**
+ * Starts fetching the code of the route at this path, so a full page load has it sooner. Behind
+ * the gate only the gate's code comes at once: the signed-in frame and screen follow when a kept
+ * sign-in is found, and a new user, who is sent to the login page, gets the login page's instead.
+ */
 export function preloadRoute(pathname: string): void {
   const route = ROUTES.find(({ path }) => `/${path}` === pathname);
-  for (const code of route ? codeOf(route) : []) {
-    code.preload().catch(() => {});
+  if (!route) {
+    return;
   }
+  if (!isGated(route)) {
+    preload(codeOf(route));
+    return;
+  }
+  preload(codeOf(route).slice(0, 1));
+  const login = ROUTES.find(({ path }) => path === 'login');
+  void hasStoredSignIn().then((kept) => {
+    const next = kept ? route : login;
+    preload(next ? codeOf(next) : []);
+  });
 }
 
 function routesInside(layout: LayoutName | null): ReactNode[] {
@@ -94,7 +125,12 @@ function routesInside(layout: LayoutName | null): ReactNode[] {
     });
   const pages = ROUTES.filter((route) => route.layout === layout).map((route) => {
     const Screen = screenOf(route);
-    const element = Screen ? <Screen /> : <NotFoundView />;
+    const element = (
+      <>
+        {Screen ? <Screen /> : <NotFoundView />}
+        <FirstScreenMark />
+      </>
+    );
     return route.path === '' ? (
       <Route key="index" index element={element} />
     ) : (
@@ -116,7 +152,15 @@ export function AppRoutes() {
     <Routes location={useRouteLocation()}>
       {appRoutes}
       {GalleryPage && <Route path="gallery" element={<GalleryPage />} />}
-      <Route path="*" element={<NotFoundView />} />
+      <Route
+        path="*"
+        element={
+          <>
+            <NotFoundView />
+            <FirstScreenMark />
+          </>
+        }
+      />
     </Routes>
   );
 }

@@ -7,7 +7,7 @@ import { initI18n } from './translations';
 import { AppRoutes, preloadRoute } from './app-routes';
 import { canonicalPath } from './canonical-path';
 import { createPageHistory } from './page-history';
-import { RootBoundary } from './error-boundaries';
+import { RootBoundary } from './root-boundary';
 import { RootLayout } from './root-layout';
 import { prepareStartUp } from './start-up';
 

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { render, waitFor } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
 import { initI18n } from './translations';
@@ -203,5 +204,37 @@ describe('start-up of a page in a plain browser', () => {
         '@orlune/bold': 'true',
       }),
     );
+  });
+});
+
+describe('waiting for a screen', () => {
+  // A screen whose code never arrives, and one that is drawn at once.
+  const pending = new Promise<never>(() => {});
+  function Waiting(): never {
+    throw pending;
+  }
+
+  it('keeps the loading view until a first screen drew, then shows the spinner', async () => {
+    const { RootLayout } = await loadPage();
+    const { FirstScreenMark } = await import('./first-screen');
+    const page = (content: ReactNode) => <RootLayout>{content}</RootLayout>;
+    const view = render(page(<Waiting />));
+    expect(view.container.querySelector('[data-loading-view]')).not.toBeNull();
+    expect(view.container.querySelector('[role="progressbar"]')).toBeNull();
+
+    view.rerender(
+      page(
+        <>
+          <p>screen</p>
+          <FirstScreenMark />
+        </>,
+      ),
+    );
+    await waitFor(() => expect(view.container.textContent).toBe('screen'));
+    view.rerender(page(<Waiting />));
+    await waitFor(() =>
+      expect(view.container.querySelector('[role="progressbar"]')).not.toBeNull(),
+    );
+    expect(view.container.querySelector('[data-loading-view]')).toBeNull();
   });
 });

@@ -10,6 +10,7 @@ import {
 } from 'react';
 import { flushSync } from 'react-dom';
 import { FullWindowSpinner } from '@/components/full-window-spinner';
+import { LoadingView } from '@/components/loading-view';
 import { createQueryClient } from '@/lib/query/query-client';
 import {
   saveBold,
@@ -24,9 +25,12 @@ import {
   type ThemePreference,
   type TypographySettings,
 } from '@/lib/theme';
-import { SettingsLayoutProvider } from '@/features/settings';
-import { SidebarLayoutProvider } from '@/components/sidebar-layout';
+// The providers come straight from their modules: the indexes would bring the screens' parts
+// (the design kit, and the sign-in library behind the profile entry) into the first script.
+import { SettingsLayoutProvider } from '@/features/settings/settings-layout-context';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout/sidebar-layout-context';
 import { applyBodyTheme } from './body-theme';
+import { useFirstScreenDrawn } from './first-screen';
 import { markStartUp, startUp } from './start-up';
 
 /**
@@ -61,9 +65,18 @@ export function RootLayout({ children }: { children?: ReactNode }) {
   const applyAppearance = useCallback((preferences: AppearancePreferences) => {
     flushSync(() => {
       setThemePreference(preferences.themePreference);
-      setTypography({ textSize: preferences.textSize, bold: preferences.bold });
+      // The same settings keep the same object, so a new user's defaults draw nothing again.
+      setTypography((shown) =>
+        shown.textSize === preferences.textSize && shown.bold === preferences.bold
+          ? shown
+          : { textSize: preferences.textSize, bold: preferences.bold },
+      );
     });
   }, []);
+
+  // Until a screen has drawn, code still on its way waits behind the view the page was
+  // pre-rendered with, so the start shows no change until the screen itself.
+  const screenDrawn = useFirstScreenDrawn();
 
   const started = useRef(false);
   useEffect(() => {
@@ -84,7 +97,7 @@ export function RootLayout({ children }: { children?: ReactNode }) {
         bold={typography.bold}
         onSettingsChange={changeTypography}
       >
-        <Suspense fallback={<FullWindowSpinner />}>
+        <Suspense fallback={screenDrawn ? <FullWindowSpinner /> : <LoadingView />}>
           <QueryClientProvider client={queryClient}>
             <SidebarLayoutProvider>
               <SettingsLayoutProvider>{children}</SettingsLayoutProvider>

@@ -1,7 +1,7 @@
 import type { ComponentType } from 'react';
 
 /** The layouts a screen can render in; how they nest is told where they are mounted. */
-export type LayoutName = 'auth' | 'main' | 'chat' | 'local-chat' | 'settings';
+export type LayoutName = 'auth' | 'gate' | 'main' | 'chat' | 'local-chat' | 'settings';
 
 export interface AppRoute {
   /** The address without its leading slash; '' is the start page. */

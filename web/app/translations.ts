@@ -1,9 +1,9 @@
-import { agentsEn, agentsRu } from '@/features/agents';
-import { authEn, authRu } from '@/features/auth';
-import { chatEn, chatRu } from '@/features/chat';
-import { mcpEn, mcpRu } from '@/features/mcp';
-import { settingsEn, settingsRu } from '@/features/settings';
-import { sidebarEn, sidebarRu } from '@/features/sidebar';
+import { agentsEn, agentsRu } from '@/features/agents/translations';
+import { authEn, authRu } from '@/features/auth/translations';
+import { chatEn, chatRu } from '@/features/chat/translations';
+import { mcpEn, mcpRu } from '@/features/mcp/translations';
+import { settingsEn, settingsRu } from '@/features/settings/translations';
+import { sidebarEn, sidebarRu } from '@/features/sidebar/translations';
 import { initTranslations, type Language } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ru as sharedRu } from '@/lib/i18n/resources/ru';

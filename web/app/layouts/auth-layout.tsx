@@ -1,6 +1,6 @@
 import { Outlet } from 'react-router';
 import { DeepLinkReturn } from '@/features/auth';
-import { ScreenBoundary } from '../error-boundaries';
+import { ScreenBoundary } from '../screen-boundary';
 
 /**
  * The sign-in routes render on their own, without the main layout. A signed-out user waits on

@@ -1,7 +1,7 @@
 import { useEffect, type ReactNode } from 'react';
 import { Trans, useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
-import { FullWindowSpinner } from '@/components/full-window-spinner';
+import { LoadingView } from '@/components/loading-view';
 import { Button, Text } from '@/components/ui';
 import { compiledAuthConfig, isAuthConfigUsable } from '@/lib/auth';
 import { openUrl } from '@/lib/bridge';
@@ -72,8 +72,9 @@ export function LoginScreen() {
     }
   }, [authenticated, navigate]);
 
+  // The start's own view stays while the sign-in state is read: no spinner flashes before the page.
   if (session.isPending) {
-    return <FullWindowSpinner />;
+    return <LoadingView />;
   }
   if (authenticated) {
     return null;

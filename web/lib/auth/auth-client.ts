@@ -156,8 +156,11 @@ export class AuthClient {
   // --- start of a page ------------------------------------------------------------------------
 
   async initialize(): Promise<TokenRecord | null> {
-    await this.#deps.hydrateSignInState?.();
-    const loaded = await this.#deps.tokenPersistence.load();
+    // Both reads go to the store at once: one round trip to the shell at start, not two.
+    const [, loaded] = await Promise.all([
+      this.#deps.hydrateSignInState?.(),
+      this.#deps.tokenPersistence.load(),
+    ]);
     if (!loaded) {
       return null;
     }

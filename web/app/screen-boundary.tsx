@@ -1,12 +1,8 @@
 import type { ReactNode } from 'react';
 import { ErrorBoundary } from 'react-error-boundary';
 import { useLocation, useNavigate } from 'react-router';
-import { RootErrorView } from '@/components/root-error-view';
 import { ScreenErrorView } from '@/components/screen-error-view';
-
-function report(where: string) {
-  return (error: unknown) => console.error(`[Orlune] ${where} could not be drawn:`, error);
-}
+import { report } from './report-draw-error';
 
 /** The route the page opened on carries this key; any later one was reached by navigation. */
 const FIRST_LOCATION_KEY = 'default';
@@ -28,15 +24,6 @@ export function ScreenBoundary({ children }: { children: ReactNode }) {
       onError={report('a screen')}
       fallback={<ScreenErrorView onBack={back} onReload={() => window.location.reload()} />}
     >
-      {children}
-    </ErrorBoundary>
-  );
-}
-
-/** The last line: whatever fails above every screen leaves a window that can be reloaded. */
-export function RootBoundary({ children }: { children: ReactNode }) {
-  return (
-    <ErrorBoundary onError={report('the window')} fallback={<RootErrorView />}>
       {children}
     </ErrorBoundary>
   );

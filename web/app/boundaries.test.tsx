@@ -4,7 +4,8 @@ import type { ReactNode } from 'react';
 import { Link, MemoryRouter, Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '@/lib/theme';
-import { RootBoundary, ScreenBoundary } from './error-boundaries';
+import { RootBoundary } from './root-boundary';
+import { ScreenBoundary } from './screen-boundary';
 import { initI18n } from './translations';
 
 initI18n();

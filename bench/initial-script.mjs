@@ -1,0 +1,47 @@
+// The script a page needs before it can run: the entry of web/out/index.html with every chunk it
+// imports statically (and every chunk those import), which the engine fetches and compiles before
+// the entry's first line runs. Chunks fetched with import() are left out: they arrive later.
+//
+//   node bench/initial-script.mjs [out-dir]     (web/out by default)
+import { readFileSync } from "node:fs";
+import { dirname, join, relative, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+
+const out = resolve(process.argv[2] ?? "web/out");
+const html = readFileSync(join(out, "index.html"), "utf8");
+const entries = [
+  ...html.matchAll(/<script\b[^>]*\bsrc="(\/[^"]+\.js)"/g),
+  ...html.matchAll(
+    /<link\b[^>]*\brel="modulepreload"[^>]*\bhref="(\/[^"]+\.js)"/g,
+  ),
+].map(([, src]) => join(out, src));
+if (entries.length === 0) {
+  throw new Error(`no script in ${join(out, "index.html")}`);
+}
+
+// Static imports of a built chunk: `import ... from "./x.js"`, `export ... from "./x.js"` and
+// `import "./x.js"`; `import("./x.js")` has a parenthesis and is not matched.
+const STATIC_IMPORT = /(?:\bfrom|\bimport)\s*["'](\.{1,2}\/[^"']+\.js)["']/g;
+
+const closure = new Set();
+const queue = [...entries];
+while (queue.length > 0) {
+  const file = queue.shift();
+  if (closure.has(file)) continue;
+  closure.add(file);
+  for (const [, spec] of readFileSync(file, "utf8").matchAll(STATIC_IMPORT)) {
+    queue.push(resolve(dirname(file), spec));
+  }
+}
+
+let bytes = 0;
+let gzipped = 0;
+for (const file of closure) {
+  const text = readFileSync(file);
+  bytes += text.length;
+  gzipped += gzipSync(text, { level: 9 }).length;
+}
+const entry = relative(out, entries[0]);
+console.log(
+  `initial script (${entry} and its static imports, ${closure.size} files): ${bytes} bytes, ${gzipped} gzipped`,
+);
