@@ -11,6 +11,7 @@
 #include "facilities/picked_files.h"
 #include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
+#include "desktop_notifications.h"
 #include "generated_context.h"
 #include "oauth_loopback/loopback_listeners.h"
 #include "util/gobject_ptr.h"
@@ -70,6 +71,7 @@ private:
   std::shared_ptr<oauth_loopback::LoopbackListeners> loopback_;
   // The files the page may read; shared with the dialogs and the reading worker.
   std::shared_ptr<facilities::PickedFiles> picked_files_;
+  DesktopNotifications notifications_;
 };
 
 } // namespace orlune::app

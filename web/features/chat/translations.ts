@@ -2,6 +2,10 @@
 
 export const chatRu = {
   chat: {
+    notification: {
+      replied: 'Ответ в чате «{{chat}}»',
+      failed: 'Ошибка в чате «{{chat}}»',
+    },
     copy: 'Копировать',
     copied: 'Скопировано',
     codeBlock: {
@@ -81,6 +85,10 @@ export const chatRu = {
 
 export const chatEn = {
   chat: {
+    notification: {
+      replied: 'Reply in chat "{{chat}}"',
+      failed: 'Error in chat "{{chat}}"',
+    },
     copy: 'Copy',
     copied: 'Copied',
     codeBlock: {

@@ -33,6 +33,12 @@ export interface ShellCommandMap {
    * true when one was waiting.
    */
   oauth_cancel_loopback: { args: { redirectUri: string }; answer: boolean };
+  /** Shows a desktop notification whose click brings the window back on `route`. */
+  send_notification: {
+    args: { id: string; title: string; body: string; route: string };
+    answer: null;
+  };
+  withdraw_notification: { args: { id: string }; answer: null };
 
   'store.load': { args: { path: string; autoSave: boolean | number }; answer: number };
   'store.get': { args: { rid: number; key: string }; answer: unknown };
