@@ -9,6 +9,7 @@
 #include "facilities/http_facility.h"
 #include "facilities/os_facts.h"
 #include "facilities/picked_files.h"
+#include "facilities/save_targets.h"
 #include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
 #include "desktop_notifications.h"
@@ -72,6 +73,8 @@ private:
   // The files the page may read; shared with the dialogs and the reading worker.
   std::shared_ptr<facilities::PickedFiles> picked_files_;
   DesktopNotifications notifications_;
+  // The file chosen in the last save dialogs, each writable once; shared with the writing worker.
+  std::shared_ptr<facilities::SaveTargets> save_targets_;
 };
 
 } // namespace orlune::app

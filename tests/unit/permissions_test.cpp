@@ -41,7 +41,7 @@ Answer dispatch(const CommandRouter &router, const std::string &command, const s
 TEST(Permissions, GrantedAndRefusedOperations) {
   for (const char *granted :
        {"app_ready", "greet", "read_file_base64", "haptic_feedback", "oauth_begin_loopback",
-        "oauth_cancel_loopback", "send_notification", "withdraw_notification", "store.get",
+        "oauth_cancel_loopback", "send_notification", "withdraw_notification", "save_text_file", "store.get",
         "http.fetch_send", "window.unmaximize",
         "window.is_maximized", "window.start_dragging", "window.internal_toggle_maximize",
         "opener.open_url", "deep_link.get_current", "os.locale", "event.emit_to", "dialog.ask",

@@ -65,6 +65,9 @@ export function installFakeShell(os: OsFacts = { platform: 'linux', osType: 'lin
     ['oauth_cancel_loopback', () => false],
     ['send_notification', () => null],
     ['withdraw_notification', () => null],
+    // No file is chosen unless a test says so.
+    ['dialog.save', () => null],
+    ['save_text_file', () => null],
   ]);
 
   const bridge: OrluneBridge = {
