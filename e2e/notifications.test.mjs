@@ -26,7 +26,7 @@ describe('desktop notifications in the shell', () => {
     signedIn = await startSignedInShell({
       // The agent launches and the slow agent replies over a few seconds: long enough for the
       // focus to move away first.
-      sandboxEnv: { SANDBOX_LAUNCH_MS: '8000', SANDBOX_SLOW_MS: '8000' },
+      sandboxEnv: { SANDBOX_LAUNCH_MS: '30000', SANDBOX_SLOW_MS: '8000' },
     });
     page = chatPage(signedIn.shell.session);
     platform = platformOf(signedIn.sandbox, signedIn.environment);
@@ -41,18 +41,18 @@ describe('desktop notifications in the shell', () => {
   /** Clicks the notification from another page, and waits for the window to come back on `search`. */
   async function clickAndReturn(notification, search) {
     await page.open('/settings');
-    await page.waitFor(present('[data-screen="settings"]'));
+    await page.waitFor(present('[data-screen="settings"]'), REPLY_MS);
     await server.invoke(notification.id);
-    await page.waitFor(`return location.pathname === '/chat' && location.search === ${JSON.stringify(search)};`);
-    await page.waitFor('return document.hasFocus();');
+    await page.waitFor(`return location.pathname === '/chat' && location.search === ${JSON.stringify(search)};`, REPLY_MS);
+    await page.waitFor('return document.hasFocus();', REPLY_MS);
   }
 
   it('switches system notices on from the settings', async () => {
     await page.open('/settings');
-    await page.waitFor(present('[data-settings-row="notifications"]'));
+    await page.waitFor(present('[data-settings-row="notifications"]'), REPLY_MS);
     await page.click('[data-settings-row="notifications"]');
     const system = '[data-screen="settings-notifications"] [role="switch"][aria-label="Системные оповещения"]';
-    await page.waitFor(present(`${system}[aria-checked="false"]`));
+    await page.waitFor(present(`${system}[aria-checked="false"]`), REPLY_MS);
     assert.equal(await page.count('[data-screen="settings-notifications"] [role="switch"][aria-checked="true"]'), 2);
     await page.click(system);
     await page.waitFor(present(`${system}[aria-checked="true"]`));
@@ -89,8 +89,11 @@ describe('desktop notifications in the shell', () => {
         (n) => n.summary === 'Ответ в чате «Квантовые компьютеры»',
         { timeoutMs: REPLY_MS },
       );
-      assert.match(reply.body, /Finding number 29: the sandbox found nothing surprising here/);
+      // The answer's text on one line, cut to the shell's limit of 1000 characters.
+      assert.match(reply.body, /^## Research notes on Квантовые компьютеры 1\. Finding number 1: /);
       assert.doesNotMatch(reply.body, /\n/);
+      assert.equal(Array.from(reply.body).length, 1000);
+      assert.ok(reply.body.endsWith('…'));
       await clickAndReturn(reply, `?agentId=${agentId}&chatId=${chatId}`);
       await page.waitFor(present(`${ASSISTANT} ${COPY}`), REPLY_MS);
     } finally {
@@ -100,7 +103,7 @@ describe('desktop notifications in the shell', () => {
 
   it('sends nothing for a reply while its chat is in front', async () => {
     const before = server.notifications().length;
-    await page.waitFor('return document.hasFocus();');
+    await page.waitFor('return document.hasFocus();', REPLY_MS);
     await page.type(INPUT, `Второй вопрос${ENTER}`);
     await page.waitFor(`return document.querySelectorAll(${JSON.stringify(`${ASSISTANT} ${COPY}`)}).length === 2;`, REPLY_MS);
     // A third reply while the focus is elsewhere is told; the bus keeps the order, so a notice of

@@ -12,8 +12,7 @@ constexpr const char *kOpenRouteAction = "open-route";
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications(std::string app_id,
-                                           facilities::WindowRegistry &windows,
+DesktopNotifications::DesktopNotifications(std::string app_id, facilities::WindowRegistry &windows,
                                            facilities::EventSink &events)
     : app_id_(std::move(app_id)), windows_(windows), events_(events) {}
 
@@ -29,8 +28,7 @@ Result<GApplication *> DesktopNotifications::application() {
   }
   // Not unique: the single-instance facility already keeps to one process, under a name of its
   // own; this application only gives the notifications their sender and their actions.
-  auto application =
-      adopt_gobject(g_application_new(app_id_.c_str(), G_APPLICATION_NON_UNIQUE));
+  auto application = adopt_gobject(g_application_new(app_id_.c_str(), G_APPLICATION_NON_UNIQUE));
   auto action = adopt_gobject(g_simple_action_new(kOpenRouteAction, G_VARIANT_TYPE_STRING));
   g_signal_connect(action.get(), "activate", G_CALLBACK(on_open_route_cb), this);
   g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(action.get()));
@@ -109,7 +107,8 @@ void DesktopNotifications::register_commands(bridge::CommandRouter &router) {
              });
   router.add("withdraw_notification", {{"id", ArgType::String, Presence::Required}},
              [this](const facilities::Invocation &call, facilities::Responder reply) {
-               auto id = check_notification_id(facilities::string_arg(call.args, "id").value_or(""));
+               auto id =
+                   check_notification_id(facilities::string_arg(call.args, "id").value_or(""));
                if (!id) {
                  reply.reject(id.error());
                  return;

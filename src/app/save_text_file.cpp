@@ -11,8 +11,7 @@ namespace orlune::app {
 Result<void> write_text_file(const std::string &path, const std::string &contents) {
   if (contents.size() > kMaxSavedTextBytes) {
     return Error{"Text too large: " + std::to_string(contents.size()) +
-                 " bytes, more than the limit of " + std::to_string(kMaxSavedTextBytes) +
-                 " bytes"};
+                 " bytes, more than the limit of " + std::to_string(kMaxSavedTextBytes) + " bytes"};
   }
   if (!g_utf8_validate(contents.data(), static_cast<gssize>(contents.size()), nullptr)) {
     return Error{"Invalid text: it is not valid UTF-8"};

@@ -212,11 +212,11 @@ void register_dialog_facility(CommandTable &commands, WindowRegistry &windows,
                [&windows, picked = std::move(picked)](const Invocation &call, Responder reply) {
                  run_file_chooser(windows, call, std::move(reply), false, picked, nullptr);
                });
-  commands.add("dialog.save", kFileChooserArgs,
-               [&windows, save_targets = std::move(save_targets)](const Invocation &call,
-                                                                  Responder reply) {
-                 run_file_chooser(windows, call, std::move(reply), true, nullptr, save_targets);
-               });
+  commands.add(
+      "dialog.save", kFileChooserArgs,
+      [&windows, save_targets = std::move(save_targets)](const Invocation &call, Responder reply) {
+        run_file_chooser(windows, call, std::move(reply), true, nullptr, save_targets);
+      });
 }
 
 } // namespace orlune::facilities

@@ -4,8 +4,8 @@
 
 #include <string>
 
-using orlune::app::read_notification_request;
 using nlohmann::json;
+using orlune::app::read_notification_request;
 
 namespace {
 

@@ -4,14 +4,16 @@ import type { UIMessage } from 'ai';
 import type { Content, Root } from 'mdast';
 import { fromMarkdown } from 'mdast-util-from-markdown';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { initI18n } from '@/app/translations';
+import { initTranslations } from '@/lib/i18n';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
+import { chatEn, chatRu } from '../translations';
 import { exportChat, exportFileName } from './export-chat';
 
 let shell: FakeShell;
 beforeAll(async () => {
   shell = installFakeShell();
-  await initI18n('en');
+  initTranslations({ ru: { translation: chatRu }, en: { translation: chatEn } }, 'en');
+  await i18next.changeLanguage('en');
 });
 beforeEach(() => {
   shell.calls.length = 0;
