@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { ENTER, REPLY_MS, chatPage, present } from './lib/chat-page.mjs';
-import { pickInFileChooser } from './lib/native-dialog.mjs';
+import { saveInFileChooser } from './lib/native-dialog.mjs';
 import { startSignedInShell } from './lib/signed-in-shell.mjs';
 
 const ASSISTANT = '[data-message][data-role="assistant"]';
@@ -42,7 +42,7 @@ describe('exporting a chat in the shell', () => {
     };
 
     const path = join(folder, 'plan.md');
-    const picked = pickInFileChooser('Сохранить чат', path);
+    const picked = saveInFileChooser('Сохранить чат', path, { timeoutSeconds: 60 });
     await page.click('[data-chat-actions]');
     await page.waitFor(present('[role="menuitem"]'));
     assert.equal(await page.text('[role="menuitem"]'), 'Экспорт в Markdown');

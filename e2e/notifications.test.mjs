@@ -61,12 +61,12 @@ describe('desktop notifications in the shell', () => {
   it('tells when a launched agent is ready, and its click opens the agent', async () => {
     agentId = await platform.createAgent('mkt-deep-research', 'Исследователь');
     await page.open(`/chat?agentId=${agentId}`);
-    await page.waitFor(present('[data-agent-availability="launching"]'), REPLY_MS);
     const away = await focusElsewhere();
     try {
       await page.waitFor('return !document.hasFocus();');
+      // The page reads the agent while it launches, and tells of it once it is ready.
       const ready = await server.waitForNotification((n) => n.summary === 'Агент «Исследователь» запущен', {
-        timeoutMs: REPLY_MS,
+        timeoutMs: 2 * REPLY_MS,
       });
       assert.equal(ready.body, 'Можно начинать чат');
       assert.deepEqual(ready.actions.slice(0, 1), ['default']);

@@ -9,26 +9,28 @@ using orlune::app::read_notification_request;
 
 namespace {
 
-json request(json changes) {
+json request(const json &changes = json::object()) {
   json args = {{"id", "chat:abc-1"},
                {"title", "Агент ответил"},
                {"body", "Первая строка\nвторая"},
                {"route", "/p/agents/a1/chat/s1?x=1#end"}};
-  args.update(changes);
+  if (changes.is_object()) {
+    args.update(changes);
+  }
   return args;
 }
 
 } // namespace
 
 TEST(NotificationRequest, ReadsAWellFormedRequest) {
-  auto read = read_notification_request(request({}));
+  auto read = read_notification_request(request());
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read.value().id, "chat:abc-1");
   EXPECT_EQ(read.value().title, "Агент ответил");
   EXPECT_EQ(read.value().body, "Первая строка\nвторая");
   EXPECT_EQ(read.value().route, "/p/agents/a1/chat/s1?x=1#end");
 
-  json no_body = request({});
+  json no_body = request();
   no_body.erase("body");
   EXPECT_TRUE(read_notification_request(no_body));
   // Limits count characters, not bytes.

@@ -60,7 +60,7 @@ describe('desktop notifications', () => {
       false,
     ],
     ['the same chat in a window without focus', away, false],
-  ])('looking at %s: nothing is sent = %s', async (_, attention, silent) => {
+  ])('looking at %s: sent only when not in front', async (_, attention, silent) => {
     await notifyDesktop(reply, attention);
     expect(sent()).toHaveLength(silent ? 0 : 1);
   });
