@@ -38,7 +38,11 @@ describe('exporting a chat in the shell', () => {
     await page.type('[data-screen="chat"] textarea', `Составь план${ENTER}`);
     await page.waitFor(present(`${ASSISTANT} ${COPY}`), REPLY_MS);
     const shown = {
-      answer: await page.run(`return document.querySelector(${JSON.stringify(`${ASSISTANT} [data-markdown]`)})?.textContent ?? '';`),
+      // Block by block, so the words of adjacent blocks stay apart.
+      answer: await page.run(`
+        const answer = document.querySelector(${JSON.stringify(`${ASSISTANT} [data-markdown]`)});
+        return [...(answer?.querySelectorAll('p, li, h1, h2, h3, h4, pre, td') ?? [])]
+          .map((block) => block.textContent).join('\\n');`),
     };
 
     const path = join(folder, 'plan.md');
