@@ -47,7 +47,7 @@ void register_save_text_file(bridge::CommandRouter &router,
                    [path = std::move(path), contents = std::move(contents)]() {
                      return write_text_file(path, contents);
                    },
-                   [reply = std::move(reply)](Result<void> written) mutable {
+                   [reply = std::move(reply)](const Result<void> &written) mutable {
                      written ? reply.resolve(nullptr) : reply.reject(written.error());
                    });
              });
