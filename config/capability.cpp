@@ -9,7 +9,8 @@ std::vector<PermissionSet> make_sets() {
       // The application's own manifest.
       {.id = "allow-desktop-commands",
        .commands = {"app_ready", "greet", "read_file_base64", "haptic_feedback",
-                    "oauth_begin_loopback", "oauth_cancel_loopback"}},
+                    "oauth_begin_loopback", "oauth_cancel_loopback", "send_notification",
+                    "withdraw_notification", "save_text_file"}},
 
       {.id = "core:app:default",
        .commands = {"app.name", "app.version", "app.identifier", "app.shell_version",

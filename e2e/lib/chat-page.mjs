@@ -66,19 +66,25 @@ export function platformOf(sandbox, environment) {
   const agentsBase = `${sandbox.origin}/u-api/ai-agents/v1/${PROJECT}`;
   const sessionsBase = `${agentsBase}/orlune/sessions`;
   const read = (url) => requestJson(sandbox, url, { headers: { authorization: `Bearer ${token()}` } });
+  /** Starts launching an agent of the catalogue entry; answers its id at once. */
+  const createAgent = async (marketplaceAgentId, name, options) => {
+    const created = await requestJson(sandbox, new URL(`${agentsBase}/agents`), {
+      method: 'POST',
+      headers: { authorization: `Bearer ${token()}`, 'content-type': 'application/json', origin: sandbox.origin },
+      body: JSON.stringify({ name, imageSource: { marketplaceAgentId }, ...(options ? { options } : {}) }),
+    });
+    if (!created.agentId) throw new Error(`launching ${marketplaceAgentId}: ${JSON.stringify(created)}`);
+    return created.agentId;
+  };
   return {
+    createAgent,
     /**
      * Launches an agent of the catalogue entry `marketplaceAgentId` into the project and waits
      * until it runs; answers its record. `options` are the launch options (such as the values of
      * the entry's required variables).
      */
     async launchAgent(marketplaceAgentId, name, options) {
-      const created = await requestJson(sandbox, new URL(`${agentsBase}/agents`), {
-        method: 'POST',
-        headers: { authorization: `Bearer ${token()}`, 'content-type': 'application/json', origin: sandbox.origin },
-        body: JSON.stringify({ name, imageSource: { marketplaceAgentId }, ...(options ? { options } : {}) }),
-      });
-      if (!created.agentId) throw new Error(`launching ${marketplaceAgentId}: ${JSON.stringify(created)}`);
+      const created = { agentId: await createAgent(marketplaceAgentId, name, options) };
       const deadline = Date.now() + REPLY_MS;
       for (;;) {
         const { agent } = await read(new URL(`${agentsBase}/agents/${created.agentId}`));

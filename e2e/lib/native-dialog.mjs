@@ -27,3 +27,11 @@ export function answerDialog(title, answer, { timeoutSeconds = 15 } = {}) {
 export function pickInFileChooser(title, path, { timeoutSeconds = 15 } = {}) {
   return runScript('pick-file.py', [title, path, String(timeoutSeconds)], `picking ${path} in "${title}"`);
 }
+
+/**
+ * Waits for the save dialog titled `title` and saves under `path` in it (the suggested name
+ * replaced by the path, Return); rejects when none appears in time.
+ */
+export function saveInFileChooser(title, path, { timeoutSeconds = 15 } = {}) {
+  return runScript('save-file.py', [title, path, String(timeoutSeconds)], `saving ${path} in "${title}"`);
+}

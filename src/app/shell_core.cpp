@@ -13,6 +13,7 @@
 #include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
 #include "loopback_commands.h"
+#include "save_text_file.h"
 #include "window_factory.h"
 
 namespace orlune::app {
@@ -68,7 +69,9 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
       web_context_(make_web_context(*context_->config)),
       loopback_(std::make_shared<oauth_loopback::LoopbackListeners>()),
       picked_files_(std::make_shared<facilities::PickedFiles>(
-          app_directory(g_get_user_data_dir(), context_->config->identifier))) {
+          app_directory(g_get_user_data_dir(), context_->config->identifier))),
+      notifications_(std::string(context_->config->identifier), windows_, emitter_),
+      save_targets_(std::make_shared<facilities::SaveTargets>()) {
   // An unreadable list leaves only this run's picks readable.
   (void)picked_files_->load();
   assets::register_asset_scheme(web_context_.get(), config::kAssetScheme, *context_->assets,
@@ -84,10 +87,12 @@ ShellCore::~ShellCore() = default;
 void ShellCore::register_commands() {
   register_desktop_commands(router_, windows_, picked_files_);
   register_loopback_commands(router_, loopback_, emitter_);
+  notifications_.register_commands(router_);
   // Facilities in their registration order, then the core ones.
   store_.register_commands(router_);
   http_.register_commands(router_);
-  facilities::register_dialog_facility(router_, windows_, picked_files_);
+  facilities::register_dialog_facility(router_, windows_, picked_files_, save_targets_);
+  register_save_text_file(router_, save_targets_);
   facilities::register_opener_facility(router_);
   deep_links_.register_commands(router_);
   facilities::register_os_facility(router_, os_facts_);

@@ -5,10 +5,12 @@
 #include "assets/asset_response.h"
 #include "bridge/command_router.h"
 #include "bridge/event_emitter.h"
+#include "desktop_notifications.h"
 #include "facilities/deep_link.h"
 #include "facilities/http_facility.h"
 #include "facilities/os_facts.h"
 #include "facilities/picked_files.h"
+#include "facilities/save_targets.h"
 #include "facilities/store_facility.h"
 #include "facilities/window_registry.h"
 #include "generated_context.h"
@@ -70,6 +72,9 @@ private:
   std::shared_ptr<oauth_loopback::LoopbackListeners> loopback_;
   // The files the page may read; shared with the dialogs and the reading worker.
   std::shared_ptr<facilities::PickedFiles> picked_files_;
+  DesktopNotifications notifications_;
+  // The file chosen in the last save dialogs, each writable once; shared with the writing worker.
+  std::shared_ptr<facilities::SaveTargets> save_targets_;
 };
 
 } // namespace orlune::app

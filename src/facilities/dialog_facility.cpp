@@ -103,6 +103,8 @@ struct ChooserReply {
   bool multiple;
   // Where the chosen files are remembered as readable; null for a save or folder dialog.
   std::shared_ptr<PickedFiles> picked;
+  // Where a save dialog's choice is remembered as writable once; null for the others.
+  std::shared_ptr<SaveTargets> save_targets;
 };
 
 std::vector<std::string> chosen_files(GtkFileChooser *chooser) {
@@ -128,6 +130,9 @@ void on_chooser_response(GtkDialog *dialog, gint response, gpointer data) {
     // Remembered before the page hears of them; a failed save keeps them for this run only.
     (void)pending->picked->remember(paths);
   }
+  if (pending->save_targets && !paths.empty()) {
+    pending->save_targets->remember(paths.front());
+  }
   if (pending->multiple) {
     pending->reply.resolve(Json(paths));
   } else {
@@ -137,7 +142,8 @@ void on_chooser_response(GtkDialog *dialog, gint response, gpointer data) {
 }
 
 void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder reply, bool save,
-                      std::shared_ptr<PickedFiles> picked) {
+                      std::shared_ptr<PickedFiles> picked,
+                      std::shared_ptr<SaveTargets> save_targets) {
   bool directory = call.args.value("directory", false);
   bool multiple = !save && call.args.value("multiple", false);
   GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
@@ -166,9 +172,10 @@ void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder
     }
   }
   add_filters(chooser, call.args);
-  gpointer pending = into_closure<ChooserReply>(std::move(reply), multiple,
-                                                save || directory ? std::shared_ptr<PickedFiles>()
-                                                                  : std::move(picked));
+  gpointer pending = into_closure<ChooserReply>(
+      std::move(reply), multiple,
+      save || directory ? std::shared_ptr<PickedFiles>() : std::move(picked),
+      save ? std::move(save_targets) : std::shared_ptr<SaveTargets>());
   g_signal_connect(dialog, "response", G_CALLBACK(on_chooser_response), pending);
   gtk_widget_show(dialog);
 }
@@ -176,7 +183,8 @@ void run_file_chooser(WindowRegistry &windows, const Invocation &call, Responder
 } // namespace
 
 void register_dialog_facility(CommandTable &commands, WindowRegistry &windows,
-                              std::shared_ptr<PickedFiles> picked) {
+                              std::shared_ptr<PickedFiles> picked,
+                              std::shared_ptr<SaveTargets> save_targets) {
   const ArgRules kMessageBoxArgs{{"message", ArgType::String, Presence::Required},
                                  {"title", ArgType::String},
                                  {"kind", ArgType::String},
@@ -202,12 +210,13 @@ void register_dialog_facility(CommandTable &commands, WindowRegistry &windows,
   commands.add("dialog.confirm", kMessageBoxArgs, question("Ok", "Cancel"));
   commands.add("dialog.open", kFileChooserArgs,
                [&windows, picked = std::move(picked)](const Invocation &call, Responder reply) {
-                 run_file_chooser(windows, call, std::move(reply), false, picked);
+                 run_file_chooser(windows, call, std::move(reply), false, picked, nullptr);
                });
-  commands.add("dialog.save", kFileChooserArgs,
-               [&windows](const Invocation &call, Responder reply) {
-                 run_file_chooser(windows, call, std::move(reply), true, nullptr);
-               });
+  commands.add(
+      "dialog.save", kFileChooserArgs,
+      [&windows, save_targets = std::move(save_targets)](const Invocation &call, Responder reply) {
+        run_file_chooser(windows, call, std::move(reply), true, nullptr, save_targets);
+      });
 }
 
 } // namespace orlune::facilities

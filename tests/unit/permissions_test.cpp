@@ -39,12 +39,27 @@ Answer dispatch(const CommandRouter &router, const std::string &command, const s
 } // namespace
 
 TEST(Permissions, GrantedAndRefusedOperations) {
-  for (const char *granted :
-       {"app_ready", "greet", "read_file_base64", "haptic_feedback", "oauth_begin_loopback",
-        "oauth_cancel_loopback", "store.get", "http.fetch_send", "window.unmaximize",
-        "window.is_maximized", "window.start_dragging", "window.internal_toggle_maximize",
-        "opener.open_url", "deep_link.get_current", "os.locale", "event.emit_to", "dialog.ask",
-        "menu.set_icon"}) {
+  for (const char *granted : {"app_ready",
+                              "greet",
+                              "read_file_base64",
+                              "haptic_feedback",
+                              "oauth_begin_loopback",
+                              "oauth_cancel_loopback",
+                              "send_notification",
+                              "withdraw_notification",
+                              "save_text_file",
+                              "store.get",
+                              "http.fetch_send",
+                              "window.unmaximize",
+                              "window.is_maximized",
+                              "window.start_dragging",
+                              "window.internal_toggle_maximize",
+                              "opener.open_url",
+                              "deep_link.get_current",
+                              "os.locale",
+                              "event.emit_to",
+                              "dialog.ask",
+                              "menu.set_icon"}) {
     EXPECT_TRUE(acl().check(granted, "main", true)) << granted;
     EXPECT_TRUE(acl().check(granted, "splashscreen", true)) << granted;
   }

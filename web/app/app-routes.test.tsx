@@ -149,8 +149,8 @@ describe('route table, signed in', () => {
       '/settings/notifications',
       {
         inMainLayout: true,
-        screen: null,
-        text: expect.stringContaining('SettingsNotificationPage'),
+        screen: 'settings-notifications',
+        text: expect.stringContaining('Системные оповещения'),
       },
     ],
   ])('%s', async (path, expected) => {

@@ -61,3 +61,4 @@ export { AgentPage } from './agent-page';
 export { agentsEn, agentsRu } from './translations';
 export { agentCategory, categoryPictureUrl, type AgentCategory } from './agent-categories';
 export { AgentPicture, CategoryAvatar } from './category-avatar';
+export { useAgentLaunchNotifications } from './use-agent-launch-notifications';

@@ -1,6 +1,12 @@
 // The agent catalogue and its launch and creation dialogs: Russian texts, then English.
 
 export const agentsRu = {
+  agentNotification: {
+    ready: 'Агент «{{name}}» запущен',
+    readyBody: 'Можно начинать чат',
+    failed: 'Агент «{{name}}» не запустился',
+    failedBody: 'Состояние: {{status}}',
+  },
   catalog: {
     title: 'Каталог агентов',
     search: {
@@ -59,6 +65,12 @@ export const agentsRu = {
 };
 
 export const agentsEn = {
+  agentNotification: {
+    ready: 'Agent "{{name}}" is ready',
+    readyBody: 'You can start a chat',
+    failed: 'Agent "{{name}}" failed to launch',
+    failedBody: 'Status: {{status}}',
+  },
   catalog: {
     title: 'Agents catalog',
     search: {

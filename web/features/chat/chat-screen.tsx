@@ -13,12 +13,20 @@ import {
 import { appConfig } from '@/lib/app-config';
 import { SidebarExpandControls } from '@/components/sidebar-layout';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
-import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
+import {
+  chatRoute,
+  defaultChatSettings,
+  type ChatAgent,
+  type ChatRecord,
+  type ChatSettings,
+} from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
 import { ChatsTab, loadedChats } from './chats-tab/chats-tab';
 import { newChatDraftId } from './drafts/draft-store';
+import { ChatActionsMenu } from './export/chat-actions-menu';
+import { ShownVersionsContext, type ShownVersions } from './shown-versions';
 import {
   handedOverMessage,
   useChatsQuery,
@@ -56,7 +64,15 @@ function Centered({ children }: { children: React.ReactNode }) {
   );
 }
 
-function Header({ agentId, name, inChat }: { agentId: string; name: string; inChat: boolean }) {
+interface HeaderProps {
+  agentId: string;
+  name: string;
+  inChat: boolean;
+  /** The open chat, whose actions the header's menu offers. */
+  actions?: { chat: ChatRecord; shown: ShownVersions } | undefined;
+}
+
+function Header({ agentId, name, inChat, actions }: HeaderProps) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const navigate = useNavigate();
@@ -103,7 +119,9 @@ function Header({ agentId, name, inChat }: { agentId: string; name: string; inCh
           </span>
         </button>
       </div>
-      <div style={{ width: 30 }} />
+      <div style={{ width: 30 }}>
+        {actions ? <ChatActionsMenu chat={actions.chat} shown={actions.shown} /> : null}
+      </div>
     </header>
   );
 }
@@ -195,6 +213,9 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
     : undefined;
   const open = useOpenChat(chatId, chatAgent);
   const location = useLocation();
+  // A new record for each chat: what the list shows of one chat says nothing of another.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- a new record when the chat changes
+  const shown = useMemo<ShownVersions>(() => new Map(), [chatId]);
   if (isPending || !agent) {
     return (
       <Centered>
@@ -219,7 +240,12 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
   };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      <Header agentId={agentId} name={agent.name} inChat />
+      <Header
+        agentId={agentId}
+        name={agent.name}
+        inChat
+        actions={open.status === 'loaded' ? { chat: open.chat, shown } : undefined}
+      />
       <div style={{ flex: 1, minHeight: 0 }}>
         {open.status === 'loading' ? (
           <Centered>
@@ -242,12 +268,14 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
             <DraftInput agent={chatAgent ?? {}} />
           </div>
         ) : (
-          <ChatConversation
-            chat={open.chat}
-            agent={listAgent}
-            setChat={open.setChat}
-            handedOver={handedOverMessage(location.state, open.chat.id)}
-          />
+          <ShownVersionsContext.Provider value={shown}>
+            <ChatConversation
+              chat={open.chat}
+              agent={listAgent}
+              setChat={open.setChat}
+              handedOver={handedOverMessage(location.state, open.chat.id)}
+            />
+          </ShownVersionsContext.Provider>
         )}
       </div>
     </div>

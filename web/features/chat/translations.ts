@@ -2,6 +2,22 @@
 
 export const chatRu = {
   chat: {
+    export: {
+      action: 'Экспорт в Markdown',
+      menu: 'Действия с чатом',
+      dialogTitle: 'Сохранить чат',
+      failed: 'Не удалось сохранить чат',
+      user: 'Пользователь',
+      assistant: 'Агент',
+      reasoning: 'Ход рассуждений',
+      tool: 'Инструмент',
+      attachments: 'Вложения',
+      error: 'Ошибка',
+    },
+    notification: {
+      replied: 'Ответ в чате «{{chat}}»',
+      failed: 'Ошибка в чате «{{chat}}»',
+    },
     copy: 'Копировать',
     copied: 'Скопировано',
     codeBlock: {
@@ -84,6 +100,22 @@ export const chatRu = {
 
 export const chatEn = {
   chat: {
+    export: {
+      action: 'Export to Markdown',
+      menu: 'Chat actions',
+      dialogTitle: 'Save chat',
+      failed: 'The chat could not be saved',
+      user: 'User',
+      assistant: 'Agent',
+      reasoning: 'Reasoning',
+      tool: 'Tool',
+      attachments: 'Attachments',
+      error: 'Error',
+    },
+    notification: {
+      replied: 'Reply in chat "{{chat}}"',
+      failed: 'Error in chat "{{chat}}"',
+    },
     copy: 'Copy',
     copied: 'Copied',
     codeBlock: {

@@ -40,6 +40,7 @@ function home() {
       <>
         <Route path="/settings" element={<SettingsHomeScreen />} />
         <Route path="/settings/decoration" element={<p>decoration page</p>} />
+        <Route path="/settings/notifications" element={<p>notifications page</p>} />
       </>
     ),
   });
@@ -50,17 +51,24 @@ const stored = (key: string) => shell.files.get(APP_STORE_FILE)?.get(key);
 const toggle = (name: string) => screen.getByRole('switch', { name });
 
 describe('settings home', () => {
-  it('shows the profile, the switches at their defaults and no notifications group', async () => {
+  it('shows the profile, the switches at their defaults and the notifications row', async () => {
     const view = home();
     expect(screen.getByRole('button', { name: 'Open settings' }).textContent).toBe('Demo User');
     expect(toggle('Tactile feedback').getAttribute('aria-checked')).toBe('true');
     expect(toggle('Spelling').getAttribute('aria-checked')).toBe('true');
-    const hidden = view.container.querySelector<HTMLElement>('[data-settings-group="more"]');
-    expect(hidden?.style.display).toBe('none');
-    expect(hidden?.textContent).toBe('NotificationsReport a problem');
+    const more = view.container.querySelector<HTMLElement>('[data-settings-group="more"]');
+    expect(more?.style.display).not.toBe('none');
+    expect(more?.textContent).toBe('Notifications');
 
     act(() => fireEvent.click(screen.getByText('Decoration')));
     await waitFor(() => expect(view.pathNow()).toBe('/settings/decoration'));
+  });
+
+  it('opens the notification settings from their row, a button', async () => {
+    const view = home();
+    const row = screen.getByRole('button', { name: 'Notifications' });
+    act(() => fireEvent.click(row));
+    await waitFor(() => expect(view.pathNow()).toBe('/settings/notifications'));
   });
 
   it('pulses after the tactile switch only when it was turned on', async () => {

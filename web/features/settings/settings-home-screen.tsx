@@ -102,17 +102,13 @@ export function SettingsHomeScreen() {
           }
         />
       </SettingsGroup>
-      <SettingsGroup id="more" hidden>
+      <SettingsGroup id="more">
         <SettingsRow
           id="notifications"
           leading={<RowIcon name="Bell" />}
           label={t('settings.items.notifications')}
+          trailing={<Icon name="ChevronRight" size={13} color={tokens.labels.tertiary} />}
           onPress={() => void navigate('/settings/notifications')}
-        />
-        <SettingsRow
-          id="report-problem"
-          leading={<RowIcon name="ChartBar" />}
-          label={t('settings.items.reportProblem')}
         />
       </SettingsGroup>
       <SettingsGroup id="account">

@@ -33,6 +33,14 @@ export interface ShellCommandMap {
    * true when one was waiting.
    */
   oauth_cancel_loopback: { args: { redirectUri: string }; answer: boolean };
+  /** Shows a desktop notification whose click brings the window back on `route`. */
+  send_notification: {
+    args: { id: string; title: string; body: string; route: string };
+    answer: null;
+  };
+  withdraw_notification: { args: { id: string }; answer: null };
+  /** Writes the text to the file the user just chose in the save dialog, and to no other. */
+  save_text_file: { args: { path: string; contents: string }; answer: null };
 
   'store.load': { args: { path: string; autoSave: boolean | number }; answer: number };
   'store.get': { args: { rid: number; key: string }; answer: unknown };
@@ -63,6 +71,12 @@ export interface ShellCommandMap {
     args: { multiple: boolean; directory: boolean };
     answer: string | string[] | null;
   };
+
+  'dialog.save': {
+    args: { title: string; defaultPath: string; filters: { name: string; extensions: string[] }[] };
+    answer: string | null;
+  };
+  'dialog.message': { args: { message: string; title: string; kind: 'error' }; answer: null };
 
   'window.is_fullscreen': { args: NoArguments; answer: boolean };
   'window.is_maximized': { args: NoArguments; answer: boolean };

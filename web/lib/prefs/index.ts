@@ -33,3 +33,14 @@ export {
   type AppSettingsChange,
 } from './app-settings';
 export { triggerHapticFeedback } from './haptic-feedback';
+export {
+  DEFAULT_NOTIFICATION_SETTINGS,
+  NOTIFICATION_PREFERENCE_KEYS,
+  loadNotificationSettings,
+  notificationSettingsQueries,
+  saveNotificationSetting,
+  useNotificationSettings,
+  useUpdateNotificationSetting,
+  type NotificationKind,
+  type NotificationSettings,
+} from './notification-preferences';

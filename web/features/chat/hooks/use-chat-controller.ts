@@ -5,6 +5,7 @@ import type { ChatRecord } from '@/lib/sessions';
 import { withRequestError, withResumedReply } from '../reply-messages';
 import { useChatSessionSync } from './use-chat-session-sync';
 import { useChatTransport } from './use-chat-transport';
+import { useReplyNotification } from './use-reply-notification';
 import type { SetChat } from './use-open-chat';
 import { useReplyStop } from './use-reply-stop';
 
@@ -37,6 +38,11 @@ export function useChatController(chat: ChatRecord, setChat: SetChat) {
     links.setTaskIdHandler((found) => void onTaskId(found));
   }, [links, onTaskId]);
   const stopReply = useRef<ReturnType<typeof useReplyStop> | undefined>(undefined);
+  const notifyReply = useReplyNotification(chat);
+  const notifyReplyRef = useRef(notifyReply);
+  useEffect(() => {
+    notifyReplyRef.current = notifyReply;
+  }, [notifyReply]);
 
   const controller = useChat({
     id: chat.id,
@@ -56,6 +62,8 @@ export function useChatController(chat: ChatRecord, setChat: SetChat) {
       if (next !== finished) setMessagesRef.current(next);
       setChat((open) => ({ ...open, messages: next }));
       void syncRef.current.onRequestFinished(next);
+      if (!isAbort)
+        notifyReplyRef.current(next, isError ? (errorRef.current ?? 'Task failed') : undefined);
     },
     onError: (failure) => {
       errorRef.current = failure.message;

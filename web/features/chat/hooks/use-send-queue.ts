@@ -24,6 +24,7 @@ export function useSendQueue(
             text: body,
             metadata: {
               orlune: {
+                sentAt: new Date().toISOString(),
                 ...(attachments.length > 0 ? { attachments } : {}),
                 a2aFeatures: {
                   reasoningEnabled: settingsRef.current.answerLogicEnabled,

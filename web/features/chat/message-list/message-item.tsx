@@ -22,6 +22,7 @@ import {
 } from './message-content';
 import { ReasoningBlock } from './reasoning-block';
 import { StoppedNote } from './stopped-note';
+import { useReportShownVersion } from '../shown-versions';
 import { useCopiedNote } from './use-copied-note';
 
 export { COPIED_NOTE_MS } from './use-copied-note';
@@ -189,6 +190,7 @@ function MessageItemView({ message, isLast, status, chatError, onRetry }: Messag
       : { message, total, shown: total };
   if (current !== choice) setChoice(current);
   const shown = current.shown;
+  useReportShownVersion(message.id, shown);
   const parts = versions[shown - 1] ?? [];
   const newest = shown === total;
   const writing = isLast && isBusy(status);

@@ -63,6 +63,11 @@ export function installFakeShell(os: OsFacts = { platform: 'linux', osType: 'lin
     ['oauth_begin_loopback', () => null],
     // Whether a listener was waiting; the fake one never is unless a test says so.
     ['oauth_cancel_loopback', () => false],
+    ['send_notification', () => null],
+    ['withdraw_notification', () => null],
+    // No file is chosen unless a test says so.
+    ['dialog.save', () => null],
+    ['save_text_file', () => null],
   ]);
 
   const bridge: OrluneBridge = {

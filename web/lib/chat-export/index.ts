@@ -1,0 +1,6 @@
+export {
+  chatToMarkdown,
+  type ExportLabels,
+  type ExportedChat,
+  type ExportedTurn,
+} from './chat-markdown';
