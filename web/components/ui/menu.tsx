@@ -188,8 +188,19 @@ function MenuNode({
                       ref={(element) => {
                         items.current[index] = element;
                       }}
-                      tabIndex={activeIndex === index ? 0 : -1}
-                      {...getItemProps({ onClick: () => choose(entry) })}
+                      // One entry is the menu's Tab stop: the active one, the first before any.
+                      tabIndex={(activeIndex ?? 0) === index ? 0 : -1}
+                      {...getItemProps({
+                        onClick: () => choose(entry),
+                        // Chosen on the key press itself, before the button would click on
+                        // Space's release: the same for Enter and Space, and no second choice.
+                        onKeyDown: (event) => {
+                          if (event.key === 'Enter' || event.key === ' ') {
+                            event.preventDefault();
+                            choose(entry);
+                          }
+                        },
+                      })}
                     />
                   ))}
                 </div>
