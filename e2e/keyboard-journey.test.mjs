@@ -133,7 +133,11 @@ describe('the app by keyboard alone', () => {
     // Tab stays inside the dialog: after its last button comes its first field again.
     await tabTo(`${matches('[data-testid="agent-creation"] button')} && ${named('Подключить')}`, 'the connect button');
     await press(KEY.tab);
-    assert.ok(await focusIs(closest('[data-testid="agent-creation"]')), 'Tab from the last button stays in the dialog');
+    // The dialog's edge hands the focus on to its first field as the focus arrives there.
+    await waitFor(
+      `const el = document.activeElement; return !!el?.closest('[data-testid="agent-creation"]') && el.matches('input, button');`,
+      5_000,
+    );
     await tabTo(`${matches('[data-testid="agent-creation"] button')} && ${named('Подключить')}`, 'the connect button');
     await press(KEY.enter);
     await waitFor(`return new URLSearchParams(location.search).has('agentId');`);
@@ -156,6 +160,10 @@ describe('the app by keyboard alone', () => {
     await tabTo(closest('[data-settings-row="decoration"]'), 'the decoration row');
     await press(KEY.enter);
     await waitFor(present('[data-theme-card="dark"]'));
+    // A fresh install follows the system; the theme cards answer once that is switched off.
+    await tabTo(matches('[role="switch"][aria-label="Автоматически"]'), 'the follow-the-system switch');
+    await press(KEY.space);
+    await waitFor(`return document.querySelector('[data-theme-card="dark"]').disabled === false;`);
     await tabTo(matches('[data-theme-card="dark"]'), 'the dark theme card');
     await press(KEY.space);
     await waitFor(`return document.body.dataset.theme === 'dark';`);
