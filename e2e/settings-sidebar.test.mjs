@@ -78,7 +78,7 @@ describe('the signed-in frame in the shell', () => {
 
   async function deleteFromSidebar(id, answer) {
     await waitFor(`return document.querySelector(${JSON.stringify(chatItem(id))}) !== null;`);
-    await click(`${chatItem(id)} [data-menu-button] button`);
+    await click(`${chatItem(id)} [data-menu-button] [data-row-more]`);
     await waitFor(`return [...document.querySelectorAll('[role="menuitem"]')].some((entry) => entry.textContent === 'Удалить');`);
     await run(`[...document.querySelectorAll('[role="menuitem"]')].find((entry) => entry.textContent === 'Удалить').click();`);
     await answerDialog('Удалить чат?', answer);

@@ -1,9 +1,9 @@
-import { useEffect, useState, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
+import { useState, type ReactNode } from 'react';
 import { useTheme } from '@/lib/theme';
 import { Button } from './button';
 import type { ButtonVariant } from './button-colors';
 import { GlassSurface } from './glass-surface';
+import { ModalLayer } from './modal-layer';
 import { Text } from './text';
 
 export interface AlertDialogAction {
@@ -46,15 +46,6 @@ export function AlertDialog({
   const [running, setRunning] = useState<string>();
   const stacked = layout === 'vertical' || actions.length > 2;
 
-  useEffect(() => {
-    if (!open) {
-      return;
-    }
-    const escape = (event: KeyboardEvent) => event.key === 'Escape' && onDismiss();
-    document.addEventListener('keydown', escape);
-    return () => document.removeEventListener('keydown', escape);
-  }, [open, onDismiss]);
-
   if (!open || typeof document === 'undefined') {
     return null;
   }
@@ -77,81 +68,67 @@ export function AlertDialog({
     }
   };
 
-  return createPortal(
-    <div
-      data-dialog-backdrop=""
-      onClick={(event) => event.target === event.currentTarget && onDismiss()}
+  return (
+    <ModalLayer
+      role="alertdialog"
+      onDismiss={onDismiss}
+      backdropStyle={{ zIndex: 1100, background: tokens.overlay }}
+      data-layout={stacked ? 'vertical' : 'horizontal'}
       style={{
-        position: 'fixed',
-        inset: 0,
-        zIndex: 1100,
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        background: tokens.overlay,
+        width: 'min(260px, 90vw)',
+        borderRadius: 24,
+        background: tokens.backgrounds.level3,
+        boxShadow: tokens.elevation.level4,
       }}
     >
-      <div
-        role="alertdialog"
-        aria-modal="true"
-        data-layout={stacked ? 'vertical' : 'horizontal'}
-        style={{
-          width: 'min(260px, 90vw)',
-          borderRadius: 24,
-          background: tokens.backgrounds.level3,
-          boxShadow: tokens.elevation.level4,
-        }}
+      <GlassSurface
+        material="ultraThin"
+        radius={24}
+        contentStyle={{ padding: 24, display: 'flex', flexDirection: 'column', gap: 16 }}
       >
-        <GlassSurface
-          material="ultraThin"
-          radius={24}
-          contentStyle={{ padding: 24, display: 'flex', flexDirection: 'column', gap: 16 }}
-        >
-          <div style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
-            <Text variant="footnote" role="label" bold as="h2">
-              {title}
+        <div style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
+          <Text variant="footnote" role="label" bold as="h2">
+            {title}
+          </Text>
+          {message ? (
+            <Text
+              variant="caption2"
+              role="secondary"
+              as="div"
+              style={{ maxHeight: 200, overflowY: 'auto' }}
+            >
+              {message}
             </Text>
-            {message ? (
-              <Text
-                variant="caption2"
-                role="secondary"
-                as="div"
-                style={{ maxHeight: 200, overflowY: 'auto' }}
-              >
-                {message}
-              </Text>
-            ) : null}
-          </div>
-          <div
-            style={{
-              display: 'flex',
-              flexDirection: stacked ? 'column' : 'row',
-              justifyContent: 'flex-end',
-              gap: 8,
-            }}
-          >
-            {actions.map((action) => (
-              <div
-                key={action.id}
-                data-dialog-action={action.id}
-                style={{ flex: stacked ? undefined : '1 1 0', minWidth: 0 }}
-              >
-                <Button
-                  title={action.label}
-                  variant={VARIANT[action.role ?? ''] ?? 'neutral'}
-                  size="l"
-                  rounded
-                  fullWidth
-                  loading={action.loading || running === action.id}
-                  disabled={action.disabled}
-                  onPress={() => void press(action)}
-                />
-              </div>
-            ))}
-          </div>
-        </GlassSurface>
-      </div>
-    </div>,
-    document.body,
+          ) : null}
+        </div>
+        <div
+          style={{
+            display: 'flex',
+            flexDirection: stacked ? 'column' : 'row',
+            justifyContent: 'flex-end',
+            gap: 8,
+          }}
+        >
+          {actions.map((action) => (
+            <div
+              key={action.id}
+              data-dialog-action={action.id}
+              style={{ flex: stacked ? undefined : '1 1 0', minWidth: 0 }}
+            >
+              <Button
+                title={action.label}
+                variant={VARIANT[action.role ?? ''] ?? 'neutral'}
+                size="l"
+                rounded
+                fullWidth
+                loading={action.loading || running === action.id}
+                disabled={action.disabled}
+                onPress={() => void press(action)}
+              />
+            </div>
+          ))}
+        </div>
+      </GlassSurface>
+    </ModalLayer>
   );
 }

@@ -1,7 +1,8 @@
-import { useState, type ReactNode } from 'react';
-import { Button } from './button';
+import { useRef, useState, type ReactNode } from 'react';
 import { Menu, type MenuEntry } from './menu';
 import { Row, RowText } from './row';
+import { isMenuKey, ROW_MENU_KEYS } from './row-menu-key';
+import { RowMore } from './row-more';
 import { Skeleton } from './skeleton';
 import { Text } from './text';
 
@@ -15,10 +16,13 @@ export interface BaseItemProps {
   selectedId?: string | undefined;
   loading?: boolean | undefined;
   onPress?: ((id: string) => void) | undefined;
-  /** Entries of the row's menu, opened by the "More" button at its end. */
+  /**
+   * Entries of the row's menu, opened by the pointer with the "More" handle at its end and by
+   * the keyboard with Shift+F10 or the menu key on the row.
+   */
   menuItems?: readonly MenuEntry[] | undefined;
   onMenuSelect?: ((entryId: string, itemId: string) => void) | undefined;
-  /** Accessibility label of the menu button. */
+  /** Accessible name of the row's menu. */
   moreLabel?: string | undefined;
 }
 
@@ -38,17 +42,26 @@ export function BaseItem({
   moreLabel = 'More',
 }: BaseItemProps) {
   const [menuOpen, setMenuOpen] = useState(false);
+  const row = useRef<HTMLDivElement>(null);
   const selected = selectable && selectedId === id;
 
   return (
     <Row
+      ref={row}
       variant="item"
       className="orlune-row--lazy"
       aria-current={selected || undefined}
+      aria-keyshortcuts={menuItems ? ROW_MENU_KEYS : undefined}
       data-item={id}
       selected={selected}
       menuOpen={menuOpen}
       onPress={onPress ? () => onPress(id) : undefined}
+      onKeyDown={(event) => {
+        if (menuItems && isMenuKey(event)) {
+          event.preventDefault();
+          setMenuOpen(true);
+        }
+      }}
     >
       {loading ? (
         <Skeleton height={16} />
@@ -67,6 +80,7 @@ export function BaseItem({
           </RowText>
           {trailing}
           {menuItems ? (
+            // The menu is drawn elsewhere in the page, but its clicks still pass through here.
             <div
               className="orlune-row__reveal"
               data-reveal="pop"
@@ -79,16 +93,9 @@ export function BaseItem({
                 align="end"
                 entries={menuItems}
                 onSelect={(entryId) => onMenuSelect?.(entryId, id)}
-                anchor={
-                  <Button
-                    variant="ghost-neutral"
-                    size="s"
-                    rounded
-                    icon="Ellipsis"
-                    aria-label={moreLabel}
-                    onPress={() => setMenuOpen((open) => !open)}
-                  />
-                }
+                label={moreLabel}
+                returnFocus={row}
+                anchor={<RowMore onToggle={() => setMenuOpen((open) => !open)} />}
               />
             </div>
           ) : null}

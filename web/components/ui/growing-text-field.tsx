@@ -79,7 +79,6 @@ export function GrowingTextField({
             width: '100%',
             height,
             resize: 'none',
-            outline: 'none',
             overflow: 'hidden',
             background: 'transparent',
             color: tokens.labelsVibrant.primary,

@@ -17,6 +17,7 @@ const SCROLLBARS = `
 .${SCROLL_AREA_CLASS}[data-bars-visible='true'][data-theme='light']::-webkit-scrollbar-thumb:hover { background: rgba(0, 0, 0, 0.32); }
 .${SCROLL_AREA_CLASS}[data-bars-visible='true'][data-theme='dark']::-webkit-scrollbar-thumb { background: rgba(255, 255, 255, 0.28); }
 .${SCROLL_AREA_CLASS}[data-bars-visible='true'][data-theme='dark']::-webkit-scrollbar-thumb:hover { background: rgba(255, 255, 255, 0.4); }
+.orlune-kit-field:focus-visible { outline-offset: -2px; border-radius: 6px; }
 .orlune-kit-field::placeholder { color: var(--orlune-placeholder); opacity: 1; }
 .orlune-kit-field::selection { background: var(--orlune-selection); }
 .orlune-kit-field::-webkit-search-cancel-button, .orlune-kit-field::-webkit-search-decoration { -webkit-appearance: none; appearance: none; display: none; }

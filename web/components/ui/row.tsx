@@ -1,4 +1,4 @@
-import type { CSSProperties, HTMLAttributes, KeyboardEvent, ReactNode } from 'react';
+import type { CSSProperties, HTMLAttributes, KeyboardEvent, ReactNode, Ref } from 'react';
 import { useTheme } from '@/lib/theme';
 import './row.css';
 
@@ -22,6 +22,8 @@ export interface RowProps extends Omit<HTMLAttributes<HTMLElement>, 'onClick' | 
   /** A real button element instead of a division. */
   as?: 'div' | 'button' | undefined;
   children?: ReactNode;
+  /** The row's element while it is a division. */
+  ref?: Ref<HTMLDivElement> | undefined;
 }
 
 const pressKeys = { button: ['Enter', ' '], link: ['Enter'] } as const;
@@ -43,13 +45,13 @@ export function Row({
   tabIndex,
   onKeyDown,
   children,
+  ref,
   ...rest
 }: RowProps) {
   const { tokens } = useTheme();
   const colours = {
     '--orlune-row-selected': selectedFill ?? tokens.fillsOpaque.tertiary,
     '--orlune-row-hover': tokens.fillsOpaque.quaternary,
-    '--orlune-row-ring': tokens.accents.brand,
   } as CSSProperties;
   const state = {
     className: className ? `orlune-row ${className}` : 'orlune-row',
@@ -79,6 +81,7 @@ export function Row({
   };
   return (
     <div
+      ref={ref}
       {...rest}
       {...state}
       role={pressRole}

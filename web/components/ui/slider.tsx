@@ -83,7 +83,6 @@ export function Slider({
           height: THUMB_HEIGHT + (tracks ? 8 : 0),
           touchAction: 'none',
           cursor: disabled ? 'default' : 'pointer',
-          outline: 'none',
         }}
       >
         <div

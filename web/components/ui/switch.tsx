@@ -19,6 +19,11 @@ export interface SwitchProps {
   disabled?: boolean | undefined;
   'aria-label'?: string | undefined;
   'aria-labelledby'?: string | undefined;
+  /**
+   * Only the look of a switch, for a control that carries the state itself (a menu's check box
+   * entry): neither focusable nor announced.
+   */
+  decorative?: boolean | undefined;
 }
 
 /** An on/off control; the thumb moves with the standard spring. */
@@ -27,6 +32,7 @@ export function Switch({
   onValueChange,
   size = 'medium',
   disabled = false,
+  decorative = false,
   ...aria
 }: SwitchProps) {
   const { tokens } = useTheme();
@@ -34,17 +40,24 @@ export function Switch({
   const travel = width - 2 * inset - thumbWidth;
   const offset = useSpring(value ? travel : 0, motion.standardSpring);
 
+  const Element = decorative ? 'span' : 'button';
+  const control = decorative
+    ? { 'aria-hidden': true }
+    : {
+        type: 'button' as const,
+        role: 'switch',
+        'aria-checked': value,
+        disabled,
+        onClick: () => onValueChange?.(!value),
+        ...aria,
+      };
   return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={value}
-      disabled={disabled}
+    <Element
+      {...control}
       data-size={size}
       data-state={value ? 'on' : 'off'}
-      onClick={() => onValueChange?.(!value)}
-      {...aria}
       style={{
+        display: decorative ? 'inline-block' : undefined,
         position: 'relative',
         flexShrink: 0,
         width,
@@ -72,6 +85,6 @@ export function Switch({
           transform: `translateX(${offset}px)`,
         }}
       />
-    </button>
+    </Element>
   );
 }

@@ -153,7 +153,6 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
                   fontSize: 13,
                   padding: '4px 8px',
                   borderRadius: 8,
-                  outline: 'none',
                   color: tokens.labels.primary,
                   background: 'transparent',
                   border: `1px solid ${error ? tokens.accents.red : 'transparent'}`,
@@ -192,11 +191,49 @@ function VariableRows({ group, rows, errors, secrets, secretsLoading, onChange }
   );
 }
 
-function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose: () => void }) {
+/** The loading view of the card, with the error of a failed load under the spinner. */
+function LoadingView({ error }: { error: unknown }) {
+  const { tokens } = useTheme();
+  return (
+    <div
+      data-creation-form="loading"
+      style={{
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        gap: 12,
+        padding: 40,
+      }}
+    >
+      <Spinner />
+      {error ? (
+        <div role="alert">
+          <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
+            {errorText(error)}
+          </Text>
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+/**
+ * Shown while a catalogue entry is set; closes itself on success. One card from the spinner to
+ * the form, so the focus it holds is not lost when the entry's details arrive.
+ */
+export function AgentCreationDialog({
+  agent,
+  onClose,
+}: {
+  agent: PredefinedAgent;
+  onClose: () => void;
+}) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const navigate = useNavigate();
-  const [form, setForm] = useState<CreationForm>(() => buildCreationForm(agent));
+  const { data: details, error: loadError } = useCatalogAgent(agent.id);
+  const [form, setForm] = useState<CreationForm>();
+  if (details && form === undefined) setForm(buildCreationForm(details));
   const [errors, setErrors] = useState<ValidationErrors>({});
   const [failure, setFailure] = useState<string>();
   const secretsQuery = useSecrets();
@@ -210,6 +247,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
     index: number,
     value: ReturnType<typeof secretChoice>,
   ) => {
+    if (!form) return;
     const next = withRowValue(form, group, kind, index, value);
     setForm(next);
     const path: FieldPath = fieldPath(group, kind, index, 'value');
@@ -227,7 +265,7 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
   const submitting = useRef(false);
   const [busy, setBusy] = useState(false);
   const submit = async () => {
-    if (submitting.current) return;
+    if (submitting.current || !form) return;
     submitting.current = true;
     setBusy(true);
     setFailure(undefined);
@@ -252,7 +290,8 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
     }
   };
 
-  const mcpWithRows = form.mcpServers
+  const shown = details ?? agent;
+  const mcpWithRows = (form?.mcpServers ?? [])
     .map((server, index) => ({ server, index }))
     .filter(({ server }) => hasRows(server.environmentOptions));
   const rowsProps = { errors, secrets, secretsLoading, onChange: change };
@@ -260,118 +299,89 @@ function CreationFormView({ agent, onClose }: { agent: PredefinedAgent; onClose:
   return (
     <ModalCard
       onClose={onClose}
-      label={predefinedAgentTitle(agent)}
+      label={predefinedAgentTitle(shown)}
       testId="agent-creation"
+      ready={form !== undefined}
       footer={
-        <>
-          <Button
-            title={t('agentCreationModal.cancel')}
-            variant="neutral"
-            size="m"
-            onPress={onClose}
-          />
-          <Button
-            title={t('agentCreationModal.submit')}
-            variant="primary"
-            size="m"
-            loading={busy}
-            onPress={() => void submit()}
-          />
-        </>
+        form ? (
+          <>
+            <Button
+              title={t('agentCreationModal.cancel')}
+              variant="neutral"
+              size="m"
+              onPress={onClose}
+            />
+            <Button
+              title={t('agentCreationModal.submit')}
+              variant="primary"
+              size="m"
+              loading={busy}
+              onPress={() => void submit()}
+            />
+          </>
+        ) : undefined
       }
     >
-      <Stack gap={16} data-creation-form="">
-        <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
-          <CategoryAvatar name={agent.name} size="l" shape="round" />
-          <Text variant="title3" role="label" bold as="h2" style={{ textAlign: 'center' }}>
-            {predefinedAgentTitle(agent)}
-          </Text>
-          <Text variant="footnote" role="secondary" style={{ textAlign: 'center' }}>
-            {agent.previewDescription}
-          </Text>
-        </div>
-        {hasRows(form.options.env) ? (
-          <Stack as="section" gap={8} data-section="environment">
-            <Text variant="footnote" role="secondary" as="h3">
-              {t('agentCreationModal.environments')}
+      {!form ? (
+        <LoadingView error={loadError} />
+      ) : (
+        <Stack gap={16} data-creation-form="">
+          <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 8 }}>
+            <CategoryAvatar name={shown.name} size="l" shape="round" />
+            <Text variant="title3" role="label" bold as="h2" style={{ textAlign: 'center' }}>
+              {predefinedAgentTitle(shown)}
             </Text>
-            <VariableRows group="options.env" rows={form.options.env} {...rowsProps} />
+            <Text variant="footnote" role="secondary" style={{ textAlign: 'center' }}>
+              {shown.previewDescription}
+            </Text>
+          </div>
+          {hasRows(form.options.env) ? (
+            <Stack as="section" gap={8} data-section="environment">
+              <Text variant="footnote" role="secondary" as="h3">
+                {t('agentCreationModal.environments')}
+              </Text>
+              <VariableRows group="options.env" rows={form.options.env} {...rowsProps} />
+            </Stack>
+          ) : null}
+          <Stack as="section" gap={12} data-section="mcp">
+            {mcpWithRows.length === 0 ? (
+              <div
+                data-no-mcp-variables=""
+                style={{ padding: 12, borderRadius: 12, background: tokens.controls.tintLight }}
+              >
+                <Text variant="footnote" role="label">
+                  {t('agentCreationModal.noMcpServers.description')}
+                </Text>
+              </div>
+            ) : (
+              mcpWithRows.map(({ server, index }) => (
+                <Stack gap={8} key={index} data-mcp-server={server.name}>
+                  <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+                    <BadgeIcon>
+                      <FilledGlyph name="mcp" size={20} muted />
+                    </BadgeIcon>
+                    <Text variant="subheadline" role="label" bold>
+                      {server.name}
+                    </Text>
+                  </div>
+                  <VariableRows
+                    group={mcpGroupPath(index)}
+                    rows={server.environmentOptions}
+                    {...rowsProps}
+                  />
+                </Stack>
+              ))
+            )}
           </Stack>
-        ) : null}
-        <Stack as="section" gap={12} data-section="mcp">
-          {mcpWithRows.length === 0 ? (
-            <div
-              data-no-mcp-variables=""
-              style={{ padding: 12, borderRadius: 12, background: tokens.controls.tintLight }}
-            >
-              <Text variant="footnote" role="label">
-                {t('agentCreationModal.noMcpServers.description')}
+          {failure ? (
+            <div role="alert" data-creation-failure="">
+              <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
+                {failure}
               </Text>
             </div>
-          ) : (
-            mcpWithRows.map(({ server, index }) => (
-              <Stack gap={8} key={index} data-mcp-server={server.name}>
-                <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-                  <BadgeIcon>
-                    <FilledGlyph name="mcp" size={20} muted />
-                  </BadgeIcon>
-                  <Text variant="subheadline" role="label" bold>
-                    {server.name}
-                  </Text>
-                </div>
-                <VariableRows
-                  group={mcpGroupPath(index)}
-                  rows={server.environmentOptions}
-                  {...rowsProps}
-                />
-              </Stack>
-            ))
-          )}
+          ) : null}
         </Stack>
-        {failure ? (
-          <div role="alert" data-creation-failure="">
-            <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
-              {failure}
-            </Text>
-          </div>
-        ) : null}
-      </Stack>
-    </ModalCard>
-  );
-}
-
-/** Shown while a catalogue entry is set; closes itself on success. */
-export function AgentCreationDialog({
-  agent,
-  onClose,
-}: {
-  agent: PredefinedAgent;
-  onClose: () => void;
-}) {
-  const { tokens } = useTheme();
-  const { data, error } = useCatalogAgent(agent.id);
-  if (data) return <CreationFormView key={data.id} agent={data} onClose={onClose} />;
-  return (
-    <ModalCard onClose={onClose} label={predefinedAgentTitle(agent)} testId="agent-creation">
-      <div
-        data-creation-form="loading"
-        style={{
-          display: 'flex',
-          flexDirection: 'column',
-          alignItems: 'center',
-          gap: 12,
-          padding: 40,
-        }}
-      >
-        <Spinner />
-        {error ? (
-          <div role="alert">
-            <Text variant="footnote" role="label" style={{ color: tokens.accents.red }}>
-              {errorText(error)}
-            </Text>
-          </div>
-        ) : null}
-      </div>
+      )}
     </ModalCard>
   );
 }

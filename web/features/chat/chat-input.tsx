@@ -2,7 +2,7 @@
 // settings menu with its two switches, and the stop control while a reply is written.
 import { useCallback, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton, MessageInput, Switch, Text } from '@/components/ui';
+import { IconButton, Menu, MessageInput, Switch } from '@/components/ui';
 import { isInsideShell, pickFiles } from '@/lib/bridge';
 import { useAppSettings } from '@/lib/prefs';
 import type { ChatSettings } from '@/lib/sessions';
@@ -26,52 +26,6 @@ export interface ChatInputProps {
   onStop: () => void;
   /** Where the unsent text and attachments are kept (none without it). */
   draftId?: string | undefined;
-}
-
-function SettingsRow({
-  title,
-  description,
-  value,
-  onToggle,
-}: {
-  title: string;
-  description: string;
-  value: boolean;
-  onToggle: () => void;
-}) {
-  return (
-    <div
-      role="menuitemcheckbox"
-      aria-checked={value}
-      tabIndex={0}
-      onClick={onToggle}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter' || event.key === ' ') {
-          event.preventDefault();
-          onToggle();
-        }
-      }}
-      style={{
-        display: 'flex',
-        gap: 12,
-        alignItems: 'center',
-        padding: '10px 12px',
-        cursor: 'pointer',
-      }}
-    >
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <Text variant="subheadline" role="label" as="div">
-          {title}
-        </Text>
-        <Text variant="footnote" role="secondary" as="div">
-          {description}
-        </Text>
-      </div>
-      <span onClick={(event) => event.stopPropagation()}>
-        <Switch value={value} onValueChange={onToggle} aria-label={title} />
-      </span>
-    </div>
-  );
 }
 
 /** The column the input sits in under the messages. */
@@ -119,50 +73,45 @@ export function ChatInput({
   const toggle = (key: keyof ChatSettings) =>
     onSettingsChange({ ...settings, [key]: !settings[key] });
 
+  const settingEntry = (key: keyof ChatSettings, name: 'toolCalling' | 'answerLogic') => ({
+    id: key,
+    label: t(`chat.settings.${name}.title`),
+    description: t(`chat.settings.${name}.description`),
+    checked: settings[key],
+    trailing: <Switch value={settings[key]} decorative />,
+    onSelect: () => toggle(key),
+  });
+
+  // The two switches stay open under the pointer and the keyboard alike: each choice toggles.
   const settingsButton = (
-    <div style={{ position: 'relative' }}>
-      <IconButton
+    <div data-input-settings-anchor="">
+      <Menu
+        open={menuOpen}
+        onOpenChange={setMenuOpen}
+        side="top"
+        align="start"
+        closeOnSelect={false}
+        liquid={false}
+        minWidth={340}
         label={t('chat.input.settings', 'Input settings')}
-        icon="SlidersHorizontal"
-        iconColor={tokens.labels.secondary}
-        size={32}
-        aria-expanded={menuOpen}
-        disabled={!canSend}
-        onClick={() => setMenuOpen((open) => !open)}
-        style={{ borderRadius: 16, opacity: canSend ? 1 : 0.4 }}
+        entries={[
+          settingEntry('toolCallingEnabled', 'toolCalling'),
+          settingEntry('answerLogicEnabled', 'answerLogic'),
+        ]}
+        anchor={
+          <IconButton
+            label={t('chat.input.settings', 'Input settings')}
+            icon="SlidersHorizontal"
+            iconColor={tokens.labels.secondary}
+            size={32}
+            aria-haspopup="menu"
+            aria-expanded={menuOpen}
+            disabled={!canSend}
+            onClick={() => setMenuOpen((open) => !open)}
+            style={{ borderRadius: 16, opacity: canSend ? 1 : 0.4 }}
+          />
+        }
       />
-      {menuOpen ? (
-        <div
-          role="menu"
-          data-input-settings=""
-          style={{
-            position: 'absolute',
-            bottom: '100%',
-            left: 0,
-            marginBottom: 8,
-            width: 340,
-            borderRadius: 16,
-            background: tokens.backgrounds.level1,
-            boxShadow: '0 8px 24px rgba(0,0,0,0.18)',
-            zIndex: 10,
-            overflow: 'hidden',
-          }}
-        >
-          <SettingsRow
-            title={t('chat.settings.toolCalling.title')}
-            description={t('chat.settings.toolCalling.description')}
-            value={settings.toolCallingEnabled}
-            onToggle={() => toggle('toolCallingEnabled')}
-          />
-          <SettingsRow
-            title={t('chat.settings.answerLogic.title')}
-            description={t('chat.settings.answerLogic.description')}
-            value={settings.answerLogicEnabled}
-            onToggle={() => toggle('answerLogicEnabled')}
-          />
-          <div style={{ height: 1, background: tokens.fillsVibrant.secondary }} />
-        </div>
-      ) : null}
     </div>
   );
 

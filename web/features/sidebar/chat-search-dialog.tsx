@@ -1,7 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
-import { GlassSurface, Row, Search, Text } from '@/components/ui';
+import { GlassSurface, ModalLayer, Row, Search, Text } from '@/components/ui';
 import { CategoryAvatar } from '@/features/agents';
 import { useReducedMotion } from '@/lib/theme';
 import { chatSearchSections, type DateLanguage, type SectionTitle } from './chat-search-rows';
@@ -71,13 +70,8 @@ export function ChatSearchDialog({
     if (!open) {
       return;
     }
-    const escape = (event: KeyboardEvent) => event.key === 'Escape' && onClose();
-    window.addEventListener('keydown', escape);
     window.addEventListener('popstate', onClose);
-    return () => {
-      window.removeEventListener('keydown', escape);
-      window.removeEventListener('popstate', onClose);
-    };
+    return () => window.removeEventListener('popstate', onClose);
   }, [open, onClose]);
 
   const language: DateLanguage = i18n.language === 'en' ? 'en' : 'ru';
@@ -94,77 +88,63 @@ export function ChatSearchDialog({
     section.kind === 'date' ? section.text : t(`searchChats.sections.${section.kind}`);
   const hasRows = sections.length > 0;
 
-  return createPortal(
-    <div
-      data-chat-search-backdrop=""
-      onClick={(event) => event.target === event.currentTarget && onClose()}
+  return (
+    <ModalLayer
+      onDismiss={onClose}
+      backdropAttribute="data-chat-search-backdrop"
+      backdropStyle={{ zIndex: 1050, background: 'transparent' }}
+      aria-label={t('sidebar.search.placeholder')}
+      data-state={open ? 'open' : 'closed'}
       style={{
-        position: 'fixed',
-        inset: 0,
-        zIndex: 1050,
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        background: 'transparent',
+        width: 'min(640px, 90vw)',
+        height: 'min(440px, 80vh)',
+        opacity: open ? 1 : 0,
+        transition: reducedMotion ? 'none' : `opacity ${HIDE_MS}ms`,
       }}
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t('sidebar.search.placeholder')}
-        data-state={open ? 'open' : 'closed'}
-        style={{
-          width: 'min(640px, 90vw)',
-          height: 'min(440px, 80vh)',
-          opacity: open ? 1 : 0,
-          transition: reducedMotion ? 'none' : `opacity ${HIDE_MS}ms`,
-        }}
+      <GlassSurface
+        radius={26}
+        style={{ height: '100%' }}
+        contentStyle={{ display: 'flex', flexDirection: 'column', gap: 12, padding: 12 }}
       >
-        <GlassSurface
-          radius={26}
-          style={{ height: '100%' }}
-          contentStyle={{ display: 'flex', flexDirection: 'column', gap: 12, padding: 12 }}
-        >
-          <Search
-            value={search}
-            onChangeText={onSearchChange}
-            placeholder={t('sidebar.search.placeholder')}
-            radius="pill"
-            autoFocus
-          />
-          <div style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}>
-            {!hasRows ? (
-              <Text variant="subheadline" role="secondary" as="p" style={{ padding: 8 }}>
-                {query.isLoading ? t('searchChats.loading') : t('searchChats.empty')}
-              </Text>
-            ) : (
-              sections.map((section) => (
-                <section key={section.key} data-chat-search-section={section.key}>
-                  <Text
-                    variant="footnote"
-                    role="secondary"
-                    as="h3"
-                    style={{ padding: '8px 8px 4px' }}
-                  >
-                    {title(section.title)}
-                  </Text>
-                  {section.rows.map((row) => (
-                    <ResultRow
-                      key={row.href}
-                      name={row.name}
-                      onPress={() => {
-                        chosen.current = row.href;
-                        onClose();
-                      }}
-                    />
-                  ))}
-                </section>
-              ))
-            )}
-          </div>
-        </GlassSurface>
-      </div>
-    </div>,
-    document.body,
+        <Search
+          value={search}
+          onChangeText={onSearchChange}
+          placeholder={t('sidebar.search.placeholder')}
+          radius="pill"
+          autoFocus
+        />
+        <div style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}>
+          {!hasRows ? (
+            <Text variant="subheadline" role="secondary" as="p" style={{ padding: 8 }}>
+              {query.isLoading ? t('searchChats.loading') : t('searchChats.empty')}
+            </Text>
+          ) : (
+            sections.map((section) => (
+              <section key={section.key} data-chat-search-section={section.key}>
+                <Text
+                  variant="footnote"
+                  role="secondary"
+                  as="h3"
+                  style={{ padding: '8px 8px 4px' }}
+                >
+                  {title(section.title)}
+                </Text>
+                {section.rows.map((row) => (
+                  <ResultRow
+                    key={row.href}
+                    name={row.name}
+                    onPress={() => {
+                      chosen.current = row.href;
+                      onClose();
+                    }}
+                  />
+                ))}
+              </section>
+            ))
+          )}
+        </div>
+      </GlassSurface>
+    </ModalLayer>
   );
 }

@@ -155,7 +155,7 @@ describe('navigation sidebar', () => {
       fireEvent.click(
         view
           .item('/chat?agentId=a1&chatId=c7')
-          .querySelector('[data-menu-button] button') as HTMLElement,
+          .querySelector('[data-menu-button] [data-row-more]') as HTMLElement,
       ),
     );
     const entry = document.querySelector<HTMLElement>('[role="menuitem"]') as HTMLElement;
@@ -175,13 +175,12 @@ describe('deleting an agent from the sidebar', () => {
   const question =
     'Delete agent?\n\nAgent "Agent 2" and all its chats will be permanently removed.';
 
-  /** Opens the second agent's menu and chooses Delete; resolves once the answer was asked for. */
+  /**
+   * Opens the second agent's menu from the keyboard and chooses Delete; resolves once the answer
+   * was asked for.
+   */
   async function chooseDelete(view: ReturnType<typeof frame>, asked: () => boolean) {
-    act(() =>
-      fireEvent.click(
-        view.item('/chat?agentId=a2').querySelector('[data-menu-button] button') as HTMLElement,
-      ),
-    );
+    act(() => fireEvent.keyDown(view.item('/chat?agentId=a2'), { key: 'F10', shiftKey: true }));
     const entry = document.querySelector<HTMLElement>('[role="menuitem"]') as HTMLElement;
     expect(entry.textContent).toBe('Delete');
     act(() => fireEvent.click(entry));
@@ -282,7 +281,10 @@ describe('the chat search dialog', () => {
   });
 
   it.each([
-    ['the Escape key', () => fireEvent.keyDown(window, { key: 'Escape' })],
+    [
+      'the Escape key',
+      () => fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' }),
+    ],
     [
       'a press on the backdrop',
       () => fireEvent.click(document.querySelector('[data-chat-search-backdrop]') as HTMLElement),

@@ -1,7 +1,7 @@
 // One chat on the agent page: name, last message and date; over it, a menu to rename or delete.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton, Menu, Row, RowText, Text } from '@/components/ui';
+import { isMenuKey, Menu, Row, RowMore, RowText, ROW_MENU_KEYS, Text } from '@/components/ui';
 import type { ChatRecord } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { chatRowDate, chatRowPreview } from './chat-row-text';
@@ -44,7 +44,6 @@ function RenameField({
         border: 'none',
         borderRadius: 6,
         padding: '2px 6px',
-        outline: 'none',
         boxSizing: 'border-box',
       }}
     />
@@ -53,20 +52,23 @@ function RenameField({
 
 export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
   const { t } = useTranslation();
-  const { tokens } = useTheme();
-  // Whether the keyboard may reach the menu button and the date is out of sight; the look
-  // itself follows the pointer and the focus in the row's style sheet.
-  const [focused, setFocused] = useState(false);
+  const row = useRef<HTMLDivElement>(null);
   const [menuOpen, setMenuOpen] = useState(false);
   const [editing, setEditing] = useState(false);
   // The name shown while a rename is on its way; the list's own name once it is back.
   const [pendingName, setPendingName] = useState<string>();
   const name = pendingName ?? chat.name;
   const preview = chatRowPreview(chat.messages);
-  const showMore = focused || menuOpen;
+
+  // A rename ended from the keyboard gives the focus back to the row; one ended by pointing
+  // elsewhere leaves it where it went.
+  const stopEditing = () => {
+    setEditing(false);
+    if (row.current?.contains(document.activeElement)) row.current.focus();
+  };
 
   const commit = (value: string) => {
-    setEditing(false);
+    stopEditing();
     const trimmed = value.trim();
     if (trimmed === '' || trimmed === chat.name) return;
     setPendingName(trimmed);
@@ -79,22 +81,27 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
     );
   };
 
+  // While the name is edited the row is a plain container of the field, not a link around it.
   return (
     <Row
+      ref={row}
       variant="card"
-      role="link"
-      tabIndex={0}
+      role={editing ? undefined : 'link'}
+      tabIndex={editing ? -1 : 0}
+      aria-keyshortcuts={editing ? undefined : ROW_MENU_KEYS}
       data-chat-row={chat.id}
       menuOpen={menuOpen}
-      onPress={() => !editing && onOpen()}
-      onFocus={() => setFocused(true)}
-      onBlur={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget)) setFocused(false);
+      onPress={editing ? undefined : onOpen}
+      onKeyDown={(event) => {
+        if (!editing && isMenuKey(event)) {
+          event.preventDefault();
+          setMenuOpen(true);
+        }
       }}
     >
       <RowText>
         {editing ? (
-          <RenameField name={name} onCommit={commit} onCancel={() => setEditing(false)} />
+          <RenameField name={name} onCommit={commit} onCancel={stopEditing} />
         ) : (
           <Text variant="subheadline" role="label" bold numberOfLines={1} data-chat-row-name="">
             {name}
@@ -111,7 +118,6 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
           data-chat-row-date=""
           className="orlune-row__reveal"
           data-reveal="hide"
-          aria-hidden={showMore}
           style={{ whiteSpace: 'nowrap' }}
         >
           {chatRowDate(chat.updatedTime)}
@@ -127,6 +133,8 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
             open={menuOpen}
             onOpenChange={setMenuOpen}
             align="end"
+            label={name}
+            returnFocus={row}
             entries={[
               {
                 id: 'rename',
@@ -141,17 +149,7 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
               },
             ]}
             anchor={
-              <IconButton
-                label="More"
-                icon="Ellipsis"
-                iconColor={tokens.labels.secondary}
-                data-chat-row-more=""
-                tabIndex={showMore ? 0 : -1}
-                onClick={(event) => {
-                  event.stopPropagation();
-                  setMenuOpen((open) => !open);
-                }}
-              />
+              <RowMore marker="data-chat-row-more" onToggle={() => setMenuOpen((open) => !open)} />
             }
           />
         </div>

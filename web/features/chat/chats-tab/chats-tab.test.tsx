@@ -163,8 +163,14 @@ function revealSentinel() {
   });
 }
 
+/** Opens a row's menu from the keyboard, as Shift+F10 on the focused row does. */
+function openMenuByKey(target: HTMLElement) {
+  target.focus();
+  fireEvent.keyDown(target, { key: 'F10', shiftKey: true });
+}
+
 async function startRename(target: HTMLElement): Promise<HTMLInputElement> {
-  fireEvent.click(within(target).getByRole('button', { name: 'More' }));
+  openMenuByKey(target);
   fireEvent.click(await screen.findByRole('menuitem', { name: 'Переименовать' }));
   return within(target).getByPlaceholderText<HTMLInputElement>('Name');
 }
@@ -287,7 +293,7 @@ describe('chats tab', () => {
     renderTab(service, '/chat?agentId=agent-1&chatId=c2');
     await waitFor(() => expect(rows()).toHaveLength(2));
 
-    fireEvent.click(within(row(1)).getByRole('button', { name: 'More' }));
+    fireEvent.click(row(1).querySelector('[data-chat-row-more]') as HTMLElement);
     fireEvent.click(await screen.findByRole('menuitem', { name: 'Удалить' }));
     expect(screen.getByText('Удалить чат?')).toBeTruthy();
     expect(
@@ -297,7 +303,7 @@ describe('chats tab', () => {
     await waitFor(() => expect(screen.queryByText('Удалить чат?')).toBeNull());
     expect(calls.some(([name]) => name === 'deleteSession')).toBe(false);
 
-    fireEvent.click(within(row(1)).getByRole('button', { name: 'More' }));
+    fireEvent.click(row(1).querySelector('[data-chat-row-more]') as HTMLElement);
     fireEvent.click(await screen.findByRole('menuitem', { name: 'Удалить' }));
     fireEvent.click(screen.getByRole('button', { name: 'Удалить' }));
     await waitFor(() => expect(where()).toBe('/chat?agentId=agent-1'));
