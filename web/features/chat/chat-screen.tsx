@@ -65,6 +65,8 @@ function Header({ agentId, name, inChat }: { agentId: string; name: string; inCh
       style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '8px 12px', minHeight: 52 }}
     >
       <SidebarExpandControls />
+      {/* The agent's page names itself; an open chat is headed by its agent. */}
+      {inChat ? <h1 className="orlune-visually-hidden">{name}</h1> : null}
       <button
         type="button"
         aria-label={t('chat.newChat')}

@@ -52,7 +52,7 @@ const toggle = (name: string) => screen.getByRole('switch', { name });
 describe('settings home', () => {
   it('shows the profile, the switches at their defaults and no notifications group', async () => {
     const view = home();
-    expect(screen.getByRole('button', { name: 'Open settings' }).textContent).toBe('Demo User');
+    expect(screen.getByRole('button', { name: 'Demo User — open settings' }).textContent).toBe('Demo User');
     expect(toggle('Tactile feedback').getAttribute('aria-checked')).toBe('true');
     expect(toggle('Spelling').getAttribute('aria-checked')).toBe('true');
     const hidden = view.container.querySelector<HTMLElement>('[data-settings-group="more"]');

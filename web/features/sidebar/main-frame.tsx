@@ -41,12 +41,12 @@ export function MainFrame({ children, profile }: MainFrameProps) {
       }}
     >
       <NavigationSidebar onOpenSearch={() => setSearchOpen(true)} footer={profile} />
-      <div
+      <main
         data-layout-content=""
         style={{ flex: 1, minWidth: 0, height: '100%', padding: '8px 8px 8px 0' }}
       >
         {children}
-      </div>
+      </main>
       <div
         aria-hidden="true"
         data-top-blur=""
