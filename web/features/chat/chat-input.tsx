@@ -11,6 +11,7 @@ import {
   readFileBase64,
 } from '@/lib/bridge';
 import { useAppSettings } from '@/lib/prefs';
+import { useShortcut } from '@/lib/shortcuts';
 import type { ChatSettings, PendingAttachment } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { mimeTypeOf } from './message-list/message-content';
@@ -140,6 +141,8 @@ export function ChatInput({
     live.current = attachments;
   }, [attachments]);
   useEffect(() => () => live.current.forEach(releasePreview), []);
+  const box = useRef<HTMLDivElement>(null);
+  useShortcut('focusInput', () => box.current?.querySelector('textarea')?.focus());
 
   // The menu closes by itself when a reply starts.
   const [wasBusy, setWasBusy] = useState(busy);
@@ -255,20 +258,22 @@ export function ChatInput({
   ) : null;
 
   return (
-    <MessageInput
-      key={generation}
-      placeholder={t('chat.input.placeholder')}
-      attachLabel={t('chat.input.attach')}
-      sendLabel={t('chat.input.send')}
-      attachments={attachments}
-      onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
-      onRemoveAttachment={remove}
-      footerActions={settingsButton}
-      onSend={send}
-      sendReplacement={stopButton}
-      disabled={!canSend}
-      editable={canSend}
-      spellCheck={appSettings?.spellCheck ?? true}
-    />
+    <div ref={box} data-chat-input="" style={{ display: 'contents' }}>
+      <MessageInput
+        key={generation}
+        placeholder={t('chat.input.placeholder')}
+        attachLabel={t('chat.input.attach')}
+        sendLabel={t('chat.input.send')}
+        attachments={attachments}
+        onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
+        onRemoveAttachment={remove}
+        footerActions={settingsButton}
+        onSend={send}
+        sendReplacement={stopButton}
+        disabled={!canSend}
+        editable={canSend}
+        spellCheck={appSettings?.spellCheck ?? true}
+      />
+    </div>
   );
 }

@@ -14,6 +14,7 @@ import { appConfig } from '@/lib/app-config';
 import { SidebarExpandControls } from '@/components/sidebar-layout';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import { chatRoute, defaultChatSettings, type ChatAgent, type ChatSettings } from '@/lib/sessions';
+import { useShortcut } from '@/lib/shortcuts';
 import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
@@ -55,10 +56,20 @@ function Centered({ children }: { children: React.ReactNode }) {
   );
 }
 
-function Header({ agentId, name, inChat }: { agentId: string; name: string; inChat: boolean }) {
+export function ChatHeader({
+  agentId,
+  name,
+  inChat,
+}: {
+  agentId: string;
+  name: string;
+  inChat: boolean;
+}) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const navigate = useNavigate();
+  const newChat = () => void navigate(`${chatRoute(agentId, '')}`);
+  useShortcut('newChat', newChat);
   return (
     <header
       data-chat-header=""
@@ -71,7 +82,7 @@ function Header({ agentId, name, inChat }: { agentId: string; name: string; inCh
         type="button"
         aria-label={t('chat.newChat')}
         title={t('chat.newChat')}
-        onClick={() => void navigate(`${chatRoute(agentId, '')}`)}
+        onClick={newChat}
         style={{ border: 'none', background: 'transparent', cursor: 'pointer', padding: 6 }}
       >
         <Icon name="SquarePen" size={18} color={tokens.labels.secondary} />
@@ -171,7 +182,7 @@ function AgentScreen({ agentId }: { agentId: string }) {
   const chatAgent: ChatAgent = { id: agent.id, name: agent.name, publicUrl: agent.publicUrl };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      <Header agentId={agentId} name={agent.name} inChat={false} />
+      <ChatHeader agentId={agentId} name={agent.name} inChat={false} />
       <div style={{ flex: 1, minHeight: 0 }}>
         <AgentPage
           agentId={agentId}
@@ -219,7 +230,7 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
   };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      <Header agentId={agentId} name={agent.name} inChat />
+      <ChatHeader agentId={agentId} name={agent.name} inChat />
       <div style={{ flex: 1, minHeight: 0 }}>
         {open.status === 'loading' ? (
           <Centered>
