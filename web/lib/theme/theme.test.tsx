@@ -128,7 +128,7 @@ describe('text style', () => {
       fontSize: 15,
       lineHeight: '20px',
       fontWeight: '400',
-      color: 'rgba(0, 0, 0, 0.5)',
+      color: 'rgba(0, 0, 0, 0.56)',
     });
   });
 
