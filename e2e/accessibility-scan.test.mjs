@@ -19,9 +19,10 @@ const INPUT = '[data-screen="chat"] textarea';
 const ASSISTANT = '[data-message][data-role="assistant"]';
 const BLOCKING = ['critical', 'serious'];
 
+// The page's content-security policy forbids eval: axe's source is the body of a script of its own.
+const INJECT = `${AXE_SOURCE}\nreturn typeof window.axe;`;
 /** Runs axe over the whole document; answers its violations, each with its impact and targets. */
 const SCAN = `
-  if (!window.axe) (0, eval)(args[0]);
   const result = await window.axe.run(document, { resultTypes: ['violations'] });
   return result.violations.map((violation) => ({
     id: violation.id,
@@ -51,7 +52,10 @@ describe('accessibility scan of every main screen', () => {
 
   async function scan(theme, screen) {
     await page.waitFor(`return document.body.dataset.theme === ${JSON.stringify(theme)};`);
-    const violations = await shell.session.executeAsync(SCAN, [AXE_SOURCE]);
+    if ((await shell.session.execute('return typeof window.axe;')) !== 'object') {
+      assert.equal(await shell.session.execute(INJECT), 'object');
+    }
+    const violations = await shell.session.executeAsync(SCAN);
     assert.ok(violations.ok, `axe ran on ${screen}: ${violations.error}`);
     const count = (impact) => violations.value.filter((violation) => violation.impact === impact).length;
     figures.push({ theme, screen, critical: count('critical'), serious: count('serious'), other: count('moderate') + count('minor') });
@@ -95,7 +99,7 @@ describe('accessibility scan of every main screen', () => {
         store['orlune.auth.tokens'] = JSON.stringify(tokens);
       });
       await page.waitFor(present('[data-catalogue-header]'), REPLY_MS);
-      await page.waitFor(present('[data-catalogue-state]'), REPLY_MS);
+      await page.waitFor(present('[data-agent-card], [data-catalogue-state]'), REPLY_MS);
       await record('catalogue: my agents');
 
       await page.run(`[...document.querySelectorAll('[data-catalogue-header] button')].find((b) => b.textContent === 'Витрина агентов').click(); return true;`);
@@ -115,6 +119,8 @@ describe('accessibility scan of every main screen', () => {
       await page.type(INPUT, `Привет${ENTER}`);
       await page.waitFor(present(`${ASSISTANT} button[aria-label="Копировать"]`), REPLY_MS);
       await page.waitFor(`return document.querySelector('${ASSISTANT} [data-reasoning]')?.dataset.open === 'false';`, REPLY_MS);
+      // The live region told a screen reader that the reply finished.
+      await page.waitFor(`return /Ответ готов$/.test(document.querySelector('[data-reply-announcer]')?.textContent ?? '');`);
       await page.click(`${ASSISTANT} [data-reasoning] button`);
       await page.waitFor(present(`${ASSISTANT} [data-tool]`));
       await page.click(`${ASSISTANT} [data-tool] button`);
@@ -125,6 +131,7 @@ describe('accessibility scan of every main screen', () => {
       await page.waitFor(present(INPUT));
       await page.type(INPUT, `Сделай${ENTER}`);
       await page.waitFor(present(`${ASSISTANT} [data-error-bubble]`), REPLY_MS);
+      await page.waitFor(`return /^Ответ не удался: ./.test(document.querySelector('[data-reply-announcer]')?.textContent ?? '');`);
       await record('chat with an error');
 
       await page.click('[data-chat-search-entry]');

@@ -43,7 +43,7 @@ describe('button colours by variant and state', () => {
     ['primary', 'hovered', 'light', 'rgba(0, 113, 63, 1)', 'rgba(255, 255, 255, 1)'],
     ['primary', 'pressed', 'light', 'rgba(0, 100, 56, 1)', 'rgba(204, 204, 204, 1)'],
     ['secondary', 'disabled', 'light', 'rgba(38, 208, 124, 0.5)', 'rgba(0, 125, 70, 0.5)'],
-    ['destructive', 'idle', 'dark', 'rgba(255, 208, 209, 1)', 'rgba(255, 66, 69, 1)'],
+    ['destructive', 'idle', 'dark', 'rgba(255, 208, 209, 1)', 'rgba(255, 105, 97, 1)'],
     ['ghost', 'hovered', 'light', 'transparent', 'rgba(0, 125, 70, 1)'],
     ['ghost', 'pressed', 'light', 'transparent', 'rgba(0, 125, 70, 1)'],
     ['ghost-neutral', 'disabled', 'dark', 'transparent', 'rgba(255, 255, 255, 0.5)'],

@@ -30,7 +30,8 @@ const GRAY = pair(rgb(142, 142, 147), rgb(152, 152, 159));
 
 export const palette = {
   accents: {
-    red: pair(rgb(255, 56, 60), rgb(255, 66, 69)),
+    // Deep enough for error text on the light and dark bubble fills (4.8:1 and 5:1).
+    red: pair(rgb(215, 0, 21), rgb(255, 105, 97)),
     orange: pair(rgb(255, 141, 40), rgb(255, 146, 48)),
     yellow: pair(rgb(255, 204, 0), rgb(255, 214, 0)),
     green: pair(rgb(52, 199, 89), rgb(48, 209, 88)),
