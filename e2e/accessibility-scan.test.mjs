@@ -111,8 +111,9 @@ describe('accessibility scan of every main screen', () => {
       await record('launch dialog');
       await page.run(`document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;`);
 
+      // The second pass finds the first pass's chat listed on the agent's page.
       await page.open('/chat?agentId=status-running');
-      await page.waitFor(present('[data-agent-availability="ready"]'), REPLY_MS);
+      await page.waitFor(present('[data-agent-page="status-running"]'), REPLY_MS);
       await page.waitFor(present(INPUT));
       await record('agent page');
 
@@ -121,9 +122,13 @@ describe('accessibility scan of every main screen', () => {
       await page.waitFor(`return document.querySelector('${ASSISTANT} [data-reasoning]')?.dataset.open === 'false';`, REPLY_MS);
       // The live region told a screen reader that the reply finished.
       await page.waitFor(`return /Ответ готов$/.test(document.querySelector('[data-reply-announcer]')?.textContent ?? '');`);
-      await page.click(`${ASSISTANT} [data-reasoning] button`);
+      // Pressed from the page: the jump-to-latest button may float over them.
+      await page.run(`document.querySelector('${ASSISTANT} [data-reasoning] button').click(); return true;`);
       await page.waitFor(present(`${ASSISTANT} [data-tool]`));
-      await page.click(`${ASSISTANT} [data-tool] button`);
+      await page.run(`document.querySelector('${ASSISTANT} [data-tool] button').click(); return true;`);
+      // Scanned once the thinking and the tool's output have faded in.
+      await page.waitFor(`return ['[data-reasoning-body]', '[data-tool-body]'].every((css) =>
+        getComputedStyle(document.querySelector('${ASSISTANT} ' + css)).opacity === '1');`);
       await record('chat with a reply');
 
       await page.open('/chat?agentId=reply-rejected');
