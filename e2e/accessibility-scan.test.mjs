@@ -127,8 +127,10 @@ describe('accessibility scan of every main screen', () => {
       await page.waitFor(present(`${ASSISTANT} [data-tool]`));
       await page.run(`document.querySelector('${ASSISTANT} [data-tool] button').click(); return true;`);
       // Scanned once the thinking and the tool's output have faded in.
-      await page.waitFor(`return ['[data-reasoning-body]', '[data-tool-body]'].every((css) =>
-        getComputedStyle(document.querySelector('${ASSISTANT} ' + css)).opacity === '1');`);
+      await page.waitFor(`return ['[data-reasoning-body]', '[data-tool-body]'].every((css) => {
+        const element = document.querySelector('${ASSISTANT} ' + css);
+        return element !== null && getComputedStyle(element).opacity === '1';
+      });`);
       await record('chat with a reply');
 
       await page.open('/chat?agentId=reply-rejected');
