@@ -134,7 +134,7 @@ describe('accessibility scan of every main screen', () => {
       await record('chat with a reply');
 
       await page.open('/chat?agentId=reply-rejected');
-      await page.waitFor(present('[data-agent-availability="ready"]'), REPLY_MS);
+      await page.waitFor(present('[data-agent-page="reply-rejected"]'), REPLY_MS);
       await page.waitFor(present(INPUT));
       await page.type(INPUT, `Сделай${ENTER}`);
       await page.waitFor(present(`${ASSISTANT} [data-error-bubble]`), REPLY_MS);
