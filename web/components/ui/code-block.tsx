@@ -1,5 +1,6 @@
 import hljs from 'highlight.js/lib/common';
 import { useEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useTranslation } from 'react-i18next';
 import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { scheduleHighlight } from './code-highlight';
 import { CODE_THEME_ATTRIBUTE, ensureHighlightThemes } from './highlight-theme';
@@ -58,6 +59,7 @@ export function CodeBlock({
   actions,
   maxHeight = 300,
 }: CodeBlockProps) {
+  const { t } = useTranslation();
   const { mode, tokens } = useTheme();
   const border = `1px solid ${tokens.fillsVibrant.tertiary}`;
   const box = useRef<HTMLDivElement>(null);
@@ -107,7 +109,10 @@ export function CodeBlock({
           {actions}
         </div>
       ) : null}
-      <ScrollArea style={{ maxHeight, padding: 12 }}>
+      <ScrollArea
+        style={{ maxHeight, padding: 12 }}
+        label={typeof title === 'string' ? title : t('labels.code', { language })}
+      >
         <pre style={{ margin: 0 }}>
           <code
             className={`hljs language-${language}`}

@@ -67,6 +67,7 @@ export function GrowingTextField({
         className="orlune-kit-field"
         value={value}
         placeholder={placeholder}
+        aria-label={placeholder}
         readOnly={readOnly}
         disabled={disabled}
         spellCheck={spellCheck}

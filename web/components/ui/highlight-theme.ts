@@ -6,6 +6,9 @@ import { ensureStyle } from './kit-styles';
 export const CODE_THEME_STYLE_ID = 'orlune-kit-code-themes';
 export const CODE_THEME_ATTRIBUTE = 'data-code-theme';
 
+// The light theme's orange for built-ins and symbols reads at 3.5:1 on white; this one at 5.3:1.
+const LIGHT_THEME = lightTheme.replaceAll('#e36209', '#b34d00');
+
 /**
  * Confines a highlighting theme to elements under `[data-code-theme=mode]`, so the
  * light and dark themes live side by side, and drops every background of the theme.
@@ -38,6 +41,6 @@ export function scopeHighlightTheme(css: string, mode: ThemeMode): string {
 export function ensureHighlightThemes(): void {
   ensureStyle(
     CODE_THEME_STYLE_ID,
-    `${scopeHighlightTheme(lightTheme, 'light')}\n${scopeHighlightTheme(darkTheme, 'dark')}`,
+    `${scopeHighlightTheme(LIGHT_THEME, 'light')}\n${scopeHighlightTheme(darkTheme, 'dark')}`,
   );
 }

@@ -59,6 +59,7 @@ export function ListItem({ label, leading, defaultOpen = false, children }: List
           key={row.key}
           data-row-leaving={row.leaving ? '' : undefined}
           aria-hidden={row.leaving || undefined}
+          inert={row.leaving || undefined}
           style={{ animation: row.animation || undefined }}
         >
           {row.node}

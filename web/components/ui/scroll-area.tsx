@@ -19,6 +19,8 @@ export interface ScrollAreaProps {
   style?: CSSProperties | undefined;
   onScroll?: ((event: UIEvent<HTMLDivElement>) => void) | undefined;
   ref?: Ref<HTMLDivElement> | undefined;
+  /** Makes the box a named region that takes focus, so its content can be scrolled by keys. */
+  label?: string | undefined;
   children?: ReactNode;
 }
 
@@ -31,6 +33,7 @@ export function ScrollArea({
   style,
   onScroll,
   ref,
+  label,
   children,
 }: ScrollAreaProps) {
   const { mode } = useTheme();
@@ -51,6 +54,7 @@ export function ScrollArea({
       data-theme={mode}
       data-bars={bars}
       data-bars-visible={visible}
+      {...(label === undefined ? {} : { role: 'region', 'aria-label': label, tabIndex: 0 })}
       onPointerEnter={() => setHovered(true)}
       onPointerLeave={() => setHovered(false)}
       onScroll={(event) => {

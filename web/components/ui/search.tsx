@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
 import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { withAlpha } from './color';
 import { Icon } from './icon';
@@ -59,6 +60,7 @@ export function Search({
   'aria-label': ariaLabel,
   clearLabel,
 }: SearchProps) {
+  const { t } = useTranslation();
   const { tokens } = useTheme();
   const metrics = SIZES[SIZE_ALIASES[size]];
   const input = useRef<HTMLInputElement>(null);
@@ -148,7 +150,7 @@ export function Search({
       {showClear ? (
         <button
           type="button"
-          aria-label={clearLabel}
+          aria-label={clearLabel ?? t('labels.clear')}
           // Keep the focus in the field while clearing.
           onPointerDown={(event) => event.preventDefault()}
           onClick={() => {

@@ -35,6 +35,8 @@ export interface SidebarPanelProps {
   onItemClick?: ((id: string) => void) | undefined;
   /** Ids of the groups that start open. */
   expandedByDefault?: readonly string[] | undefined;
+  /** Names the list as the page's navigation landmark. */
+  navigationLabel?: string | undefined;
 }
 
 /** A collapsible column of items and groups; its width springs between 0 and 280 px. */
@@ -46,6 +48,7 @@ export function SidebarPanel({
   selectedId,
   onItemClick,
   expandedByDefault = NONE,
+  navigationLabel,
 }: SidebarPanelProps) {
   const { tokens } = useTheme();
   const reducedMotion = useReducedMotion();
@@ -119,7 +122,9 @@ export function SidebarPanel({
         }}
       >
         {header}
-        <ScrollArea style={{ flex: 1 }}>{content}</ScrollArea>
+        <ScrollArea style={{ flex: 1 }}>
+          <nav aria-label={navigationLabel}>{content}</nav>
+        </ScrollArea>
         {footer}
       </div>
     </aside>

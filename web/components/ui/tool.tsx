@@ -145,6 +145,9 @@ export function Tool({ id, name, updated = false, content }: ToolProps) {
       {shown ? (
         <div
           data-tool-body=""
+          role="region"
+          aria-label={t('tool.output', { name })}
+          tabIndex={0}
           style={{
             maxHeight: MAX_TOOL_HEIGHT * progress,
             opacity: Math.min(1, progress / OPAQUE_AT),

@@ -214,13 +214,13 @@ export function CatalogueScreen() {
           />
         </div>
       </header>
-      <main data-catalogue-tab={tab}>
+      <div data-catalogue-tab={tab}>
         {tab === '0' ? (
           <UserAgentsTab search={debounced} root={page} />
         ) : (
           <CatalogTab search={debounced} root={page} onLaunch={setLaunching} />
         )}
-      </main>
+      </div>
       {launching ? (
         <Suspense fallback={null}>
           <AgentCreationDialog agent={launching} onClose={closeDialog} />

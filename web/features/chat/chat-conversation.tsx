@@ -24,6 +24,7 @@ import {
 } from './hooks';
 import { JumpToLatest } from './jump-to-latest';
 import { MessageList, type MessageListAgent } from './message-list/message-list';
+import { ReplyAnnouncer } from './reply-announcer';
 
 // What is brought into view (by focus, or a click of an automation) stays clear of the
 // jump-to-latest button floating over the bottom of the list.
@@ -100,6 +101,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
         </div>
         {awayFromEnd && shown.length > 0 ? <JumpToLatest onJump={jumpToLatest} /> : null}
       </div>
+      <ReplyAnnouncer status={status} messages={shown} error={error} />
       <div style={INPUT_COLUMN_STYLE}>
         <ChatInput
           canSend={canSend}

@@ -1,11 +1,12 @@
 // The chat input of the chat screen: text, attachments picked with the native dialog, the input
 // settings menu with its two switches, and the stop control while a reply is written.
-import { useCallback, useState, type CSSProperties } from 'react';
+import { useCallback, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton, Menu, MessageInput, Switch } from '@/components/ui';
 import { isInsideShell, pickFiles } from '@/lib/bridge';
 import { useAppSettings } from '@/lib/prefs';
 import type { ChatSettings } from '@/lib/sessions';
+import { useShortcut } from '@/lib/shortcuts';
 import { useTheme } from '@/lib/theme';
 import { inputAttachmentOf, type InputAttachment } from './input-attachments';
 import { useInputContents } from './use-input-contents';
@@ -52,6 +53,8 @@ export function ChatInput({
   const contents = useInputContents(draftId);
   const { attachments, add } = contents;
   const [menuOpen, setMenuOpen] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+  useShortcut('focusInput', () => box.current?.querySelector('textarea')?.focus());
 
   // The menu closes by itself when a reply starts.
   const [wasBusy, setWasBusy] = useState(busy);
@@ -138,22 +141,24 @@ export function ChatInput({
   ) : null;
 
   return (
-    <MessageInput
-      key={contents.generation}
-      initialText={contents.initialText}
-      onChangeText={contents.changeText}
-      placeholder={t('chat.input.placeholder')}
-      attachLabel={t('chat.input.attach')}
-      sendLabel={t('chat.input.send')}
-      attachments={attachments}
-      onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
-      onRemoveAttachment={contents.remove}
-      footerActions={settingsButton}
-      onSend={send}
-      sendReplacement={stopButton}
-      disabled={!canSend}
-      editable={canSend}
-      spellCheck={appSettings?.spellCheck ?? true}
-    />
+    <div ref={box} data-chat-input="" style={{ display: 'contents' }}>
+      <MessageInput
+        key={contents.generation}
+        initialText={contents.initialText}
+        onChangeText={contents.changeText}
+        placeholder={t('chat.input.placeholder')}
+        attachLabel={t('chat.input.attach')}
+        sendLabel={t('chat.input.send')}
+        attachments={attachments}
+        onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
+        onRemoveAttachment={contents.remove}
+        footerActions={settingsButton}
+        onSend={send}
+        sendReplacement={stopButton}
+        disabled={!canSend}
+        editable={canSend}
+        spellCheck={appSettings?.spellCheck ?? true}
+      />
+    </div>
   );
 }

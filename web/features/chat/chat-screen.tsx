@@ -20,6 +20,7 @@ import {
   type ChatRecord,
   type ChatSettings,
 } from '@/lib/sessions';
+import { useShortcut } from '@/lib/shortcuts';
 import { useTheme } from '@/lib/theme';
 import { ChatConversation } from './chat-conversation';
 import { ChatInput, INPUT_COLUMN_STYLE, sentAttachments, type InputAttachment } from './chat-input';
@@ -72,21 +73,25 @@ interface HeaderProps {
   actions?: { chat: ChatRecord; shown: ShownVersions } | undefined;
 }
 
-function Header({ agentId, name, inChat, actions }: HeaderProps) {
+export function ChatHeader({ agentId, name, inChat, actions }: HeaderProps) {
   const { t } = useTranslation();
   const { tokens } = useTheme();
   const navigate = useNavigate();
+  const newChat = () => void navigate(`${chatRoute(agentId, '')}`);
+  useShortcut('newChat', newChat);
   return (
     <header
       data-chat-header=""
       style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '8px 12px', minHeight: 52 }}
     >
       <SidebarExpandControls />
+      {/* The agent's page names itself; an open chat is headed by its agent. */}
+      {inChat ? <h1 className="orlune-visually-hidden">{name}</h1> : null}
       <button
         type="button"
         aria-label={t('chat.newChat')}
         title={t('chat.newChat')}
-        onClick={() => void navigate(`${chatRoute(agentId, '')}`)}
+        onClick={newChat}
         style={{ border: 'none', background: 'transparent', cursor: 'pointer', padding: 6 }}
       >
         <Icon name="SquarePen" size={18} color={tokens.labels.secondary} />
@@ -189,7 +194,7 @@ function AgentScreen({ agentId }: { agentId: string }) {
   const chatAgent: ChatAgent = { id: agent.id, name: agent.name, publicUrl: agent.publicUrl };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      <Header agentId={agentId} name={agent.name} inChat={false} />
+      <ChatHeader agentId={agentId} name={agent.name} inChat={false} />
       <div style={{ flex: 1, minHeight: 0 }}>
         <AgentPage
           agentId={agentId}
@@ -240,7 +245,7 @@ function ChatScreenBody({ agentId, chatId }: { agentId: string; chatId: string }
   };
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-      <Header
+      <ChatHeader
         agentId={agentId}
         name={agent.name}
         inChat

@@ -39,6 +39,14 @@ export const chatRu = {
     approval: {
       choices: 'Варианты ответа',
     },
+    announce: {
+      started: 'Агент начал отвечать',
+      finished: 'Ответ готов',
+      failed: 'Ответ не удался: {{message}}',
+      stopped: 'Ответ остановлен',
+    },
+    messages: 'Сообщения',
+    reasoningRegion: 'Рассуждения агента',
     messageUnavailable: 'Это сообщение не удаётся показать',
     image: {
       fromHost: 'Картинка с {{host}}',
@@ -137,6 +145,14 @@ export const chatEn = {
     approval: {
       choices: 'Answer choices',
     },
+    announce: {
+      started: 'The agent started replying',
+      finished: 'The reply is finished',
+      failed: 'The reply failed: {{message}}',
+      stopped: 'The reply was stopped',
+    },
+    messages: 'Messages',
+    reasoningRegion: 'The agent’s reasoning',
     messageUnavailable: "This message can't be shown",
     image: {
       fromHost: 'Picture from {{host}}',

@@ -52,7 +52,8 @@ describe('profile entry', () => {
       queryClient: sessionWith({ email: 'demo@orlune.test', name: 'Demo' }),
       routes: <Route path="/settings" element={<ProfileEntry id="p" />} />,
     });
-    const button = screen.getByRole('button', { name: 'Open settings' });
+    // The name read out begins with the text shown.
+    const button = screen.getByRole('button', { name: 'demo@orlune.test — open settings' });
     expect(button.textContent).toBe('demo@orlune.test');
     expect(button.querySelector('[data-icon="User"]')).not.toBeNull();
     expect(button.querySelector('img')).toBeNull();

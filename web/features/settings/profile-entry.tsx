@@ -79,7 +79,7 @@ export function ProfileEntry({
   }
 
   const profile = session.data?.profile;
-  const nameClaim = profile?.name;
+  const name = profileName(profile);
 
   return (
     <Row
@@ -87,7 +87,8 @@ export function ProfileEntry({
       data-profile-entry={id}
       role="button"
       tabIndex={0}
-      aria-label={t('settings.open')}
+      // The name read out starts with the name shown, so speaking what one sees finds the entry.
+      aria-label={name === '' ? t('settings.open') : t('settings.openProfile', { name })}
       aria-pressed={selected}
       selected={selected}
       selectedFill={background ?? tokens.fillsOpaque.secondary}
@@ -95,11 +96,11 @@ export function ProfileEntry({
     >
       <ProfileAvatar
         src={profilePicture(profile)}
-        alt={typeof nameClaim === 'string' ? nameClaim : ''}
+        alt={typeof profile?.name === 'string' ? profile.name : ''}
         size={avatarSize}
       />
       <Text variant="subheadline" role="label" numberOfLines={1} style={{ minWidth: 0 }}>
-        {profileName(profile)}
+        {name}
       </Text>
     </Row>
   );

@@ -51,9 +51,30 @@ const stored = (key: string) => shell.files.get(APP_STORE_FILE)?.get(key);
 const toggle = (name: string) => screen.getByRole('switch', { name });
 
 describe('settings home', () => {
+  it('lists the keyboard shortcuts with their keys', () => {
+    const view = home();
+    const keys = (id: string) =>
+      view.container.querySelector(`[data-shortcut-keys="${id}"]`)?.textContent;
+    expect(screen.getByRole('heading', { name: 'Keyboard shortcuts' })).toBeTruthy();
+    expect(
+      [...view.container.querySelectorAll('[data-settings-row^="shortcut-"]')].map(
+        (row) => row.textContent,
+      ),
+    ).toEqual([
+      'New chat with this agentCtrlN',
+      'Search chatsCtrlK',
+      'SettingsCtrl,',
+      'Go to the message field/',
+      'Stop the replyEsc',
+    ]);
+    expect(keys('stopReply')).toBe('Esc');
+  });
+
   it('shows the profile, the switches at their defaults and the notifications row', async () => {
     const view = home();
-    expect(screen.getByRole('button', { name: 'Open settings' }).textContent).toBe('Demo User');
+    expect(screen.getByRole('button', { name: 'Demo User — open settings' }).textContent).toBe(
+      'Demo User',
+    );
     expect(toggle('Tactile feedback').getAttribute('aria-checked')).toBe('true');
     expect(toggle('Spelling').getAttribute('aria-checked')).toBe('true');
     const more = view.container.querySelector<HTMLElement>('[data-settings-group="more"]');

@@ -14,6 +14,7 @@ import {
 import { useTheme } from '@/lib/theme';
 import { ProfileEntry } from './profile-entry';
 import { RowIcon, SettingsGroup, SettingsRow } from './settings-list';
+import { ShortcutsGroup } from './shortcuts-group';
 import { useSignOut } from '@/features/auth';
 
 export function SettingsHomeScreen() {
@@ -111,6 +112,7 @@ export function SettingsHomeScreen() {
           onPress={() => void navigate('/settings/notifications')}
         />
       </SettingsGroup>
+      <ShortcutsGroup />
       <SettingsGroup id="account">
         <SettingsRow
           id="logout"

@@ -4,6 +4,15 @@ export const settingsRu = {
   settings: {
     title: 'Настройки',
     open: 'Открыть настройки',
+    openProfile: '{{name}} — открыть настройки',
+    shortcuts: {
+      title: 'Сочетания клавиш',
+      newChat: 'Новый чат с этим агентом',
+      searchChats: 'Поиск по чатам',
+      settings: 'Настройки',
+      focusInput: 'Перейти к полю сообщения',
+      stopReply: 'Остановить ответ',
+    },
     back: 'Назад',
     forward: 'Вперёд',
     items: {
@@ -69,6 +78,15 @@ export const settingsEn = {
   settings: {
     title: 'Settings',
     open: 'Open settings',
+    openProfile: '{{name}} — open settings',
+    shortcuts: {
+      title: 'Keyboard shortcuts',
+      newChat: 'New chat with this agent',
+      searchChats: 'Search chats',
+      settings: 'Settings',
+      focusInput: 'Go to the message field',
+      stopReply: 'Stop the reply',
+    },
     back: 'Back',
     forward: 'Forward',
     items: {

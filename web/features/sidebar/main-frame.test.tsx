@@ -171,6 +171,32 @@ describe('navigation sidebar', () => {
   });
 });
 
+describe('shortcuts of the frame', () => {
+  const where = (view: ReturnType<typeof frame>) =>
+    view.container.querySelector('[data-where]')?.textContent;
+  const searchOpen = () =>
+    document.querySelector('[role="dialog"][aria-label="Chat search"]')?.getAttribute('data-state');
+
+  it('opens the chat search with Ctrl+K and the settings with Ctrl+, from anywhere', () => {
+    const view = frame('/', 3);
+    const field = document.body.appendChild(document.createElement('input'));
+    try {
+      act(() => fireEvent.keyDown(field, { key: ',', code: 'Comma', ctrlKey: true }));
+      expect(where(view)).toBe('/settings');
+      act(() => fireEvent.keyDown(field, { key: 'k', code: 'KeyK', ctrlKey: true }));
+      expect(searchOpen()).toBe('open');
+    } finally {
+      field.remove();
+    }
+  });
+
+  it('leaves a plain K to what is typed', () => {
+    frame('/', 3);
+    act(() => fireEvent.keyDown(document.body, { key: 'k', code: 'KeyK' }));
+    expect(searchOpen()).not.toBe('open');
+  });
+});
+
 describe('deleting an agent from the sidebar', () => {
   const question =
     'Delete agent?\n\nAgent "Agent 2" and all its chats will be permanently removed.';

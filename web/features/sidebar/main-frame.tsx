@@ -1,5 +1,6 @@
 import { useCallback, useState, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router';
+import { useShortcut } from '@/lib/shortcuts';
 import { useTheme } from '@/lib/theme';
 import { ChatSearchDialog } from './chat-search-dialog';
 import { NavigationSidebar } from './navigation-sidebar';
@@ -29,6 +30,8 @@ export function MainFrame({ children, profile }: MainFrameProps) {
 
   const close = useCallback(() => setSearchOpen(false), []);
   const go = useCallback((href: string) => void navigate(href), [navigate]);
+  useShortcut('searchChats', () => setSearchOpen(true));
+  useShortcut('settings', () => void navigate('/settings'));
 
   return (
     <div
@@ -41,12 +44,12 @@ export function MainFrame({ children, profile }: MainFrameProps) {
       }}
     >
       <NavigationSidebar onOpenSearch={() => setSearchOpen(true)} footer={profile} />
-      <div
+      <main
         data-layout-content=""
         style={{ flex: 1, minWidth: 0, height: '100%', padding: '8px 8px 8px 0' }}
       >
         {children}
-      </div>
+      </main>
       <div
         aria-hidden="true"
         data-top-blur=""

@@ -206,6 +206,7 @@ export function NavigationSidebar({ onOpenSearch, footer }: NavigationSidebarPro
       selectedId={selected}
       onItemClick={(id) => void navigate(id === '' ? '/' : id)}
       expandedByDefault={['list-chats']}
+      navigationLabel={t('sidebar.navigation')}
       header={
         <Stack gap={12}>
           <div

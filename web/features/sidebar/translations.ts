@@ -8,6 +8,7 @@ export const sidebarRu = {
     search: {
       placeholder: 'Поиск по чатам',
     },
+    navigation: 'Агенты и чаты',
     items: {
       catalog: 'Каталог агентов',
       showMore: 'Показать больше',
@@ -42,6 +43,7 @@ export const sidebarEn = {
     search: {
       placeholder: 'Chat search',
     },
+    navigation: 'Agents and chats',
     items: {
       catalog: 'Agents catalog',
       showMore: 'Show more',

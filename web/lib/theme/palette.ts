@@ -23,11 +23,15 @@ function rgb(r: number, g: number, b: number, alpha = 1): string {
 }
 
 const BRAND = rgb(38, 208, 124);
+// The action colour where white text sits on it or it is text on a light surface: the bright
+// brand green gives only 2:1 against white, this one 5.2:1.
+const BRAND_DEEP = rgb(0, 125, 70);
 const GRAY = pair(rgb(142, 142, 147), rgb(152, 152, 159));
 
 export const palette = {
   accents: {
-    red: pair(rgb(255, 56, 60), rgb(255, 66, 69)),
+    // Deep enough for error text on the light and dark bubble fills (4.8:1 and 5:1).
+    red: pair(rgb(215, 0, 21), rgb(255, 105, 97)),
     orange: pair(rgb(255, 141, 40), rgb(255, 146, 48)),
     yellow: pair(rgb(255, 204, 0), rgb(255, 214, 0)),
     green: pair(rgb(52, 199, 89), rgb(48, 209, 88)),
@@ -35,8 +39,8 @@ export const palette = {
     teal: pair(rgb(0, 195, 208), rgb(0, 210, 224)),
     cyan: pair(rgb(0, 192, 232), rgb(60, 211, 254)),
     blue: pair(rgb(0, 136, 255), rgb(60, 179, 254)),
-    primary: pair(BRAND),
-    brand: pair(BRAND),
+    primary: pair(BRAND_DEEP, BRAND),
+    brand: pair(BRAND_DEEP, BRAND),
     indigo: pair(rgb(97, 85, 245), rgb(109, 124, 255)),
     purple: pair(rgb(203, 48, 224), rgb(219, 52, 242)),
     pink: pair(rgb(255, 45, 85), rgb(255, 55, 95)),
@@ -64,7 +68,7 @@ export const palette = {
   },
   labels: {
     primary: pair(black(0.85), white(0.85)),
-    secondary: pair(black(0.5), white(0.55)),
+    secondary: pair(black(0.56), white(0.55)),
     tertiary: pair(black(0.25), white(0.25)),
     quaternary: pair(black(0.1), white(0.1)),
     quinary: pair(black(0.05), white(0.05)),
@@ -97,7 +101,7 @@ export const palette = {
     vibrant: pair(rgb(60, 60, 67, 0.29), rgb(84, 84, 88, 0.65)),
   },
   controls: {
-    tint: pair(BRAND),
+    tint: pair(BRAND_DEEP),
     tintLight: pair(rgb(38, 208, 124, 0.1)),
     destructiveRed: pair(rgb(255, 205, 206), rgb(255, 208, 209)),
   },

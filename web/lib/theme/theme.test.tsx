@@ -91,7 +91,7 @@ describe('theme', () => {
   it('resolves every token of the palette to one side', () => {
     const dark = resolveTokens('dark');
     expect([dark.accents.red, dark.labels.secondary, dark.material.thin, dark.overlay]).toEqual([
-      'rgba(255, 66, 69, 1)',
+      'rgba(255, 105, 97, 1)',
       'rgba(255, 255, 255, 0.55)',
       'rgba(40, 40, 40, 0.5)',
       'rgba(0, 0, 0, 0.7)',
@@ -128,7 +128,7 @@ describe('text style', () => {
       fontSize: 15,
       lineHeight: '20px',
       fontWeight: '400',
-      color: 'rgba(0, 0, 0, 0.5)',
+      color: 'rgba(0, 0, 0, 0.56)',
     });
   });
 

@@ -1,5 +1,5 @@
 import type { UIMessage } from 'ai';
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, Text } from '@/components/ui';
 import { Tool } from '@/components/ui/tool';
@@ -79,6 +79,7 @@ export function ReasoningBlock({ message, parts, newest, thinking }: ReasoningBl
   const localSeconds = useLocalTimer(message.id, thinking, hasReasoningParts);
 
   const [open, toggle] = useOpenState(thinking, hasContent);
+  const bodyId = useId();
   const progress = useTween(open ? 1 : 0, reduced ? 0 : REASONING_ANIMATION_MS, easeOutCubic);
 
   let label: string;
@@ -130,6 +131,7 @@ export function ReasoningBlock({ message, parts, newest, thinking }: ReasoningBl
       <button
         type="button"
         aria-expanded={hasContent ? open : undefined}
+        aria-controls={hasContent && progress > 0 ? bodyId : undefined}
         onClick={toggle}
         style={{
           display: 'inline-flex',
@@ -164,7 +166,10 @@ export function ReasoningBlock({ message, parts, newest, thinking }: ReasoningBl
       </button>
       {hasContent && progress > 0 ? (
         <div
+          id={bodyId}
           data-reasoning-body=""
+          role="region"
+          aria-label={t('chat.reasoningRegion')}
           style={{
             display: 'flex',
             flexDirection: 'column',

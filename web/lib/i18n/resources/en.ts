@@ -7,6 +7,8 @@ export const en = {
     delete: 'Delete',
     connect: 'Connect',
     cancel: 'Cancel',
+    clear: 'Clear',
+    code: 'Code ({{language}})',
   },
   common: {
     retry: 'Retry',
@@ -31,6 +33,7 @@ export const en = {
       completed: 'Completed',
       running: 'Running',
     },
+    output: 'Output of the tool {{name}}',
   },
   errors: {
     screenUnavailable: "This screen can't be shown",

@@ -6,6 +6,8 @@ export const ru = {
     delete: 'Удалить',
     connect: 'Подключить',
     cancel: 'Отмена',
+    clear: 'Очистить',
+    code: 'Код ({{language}})',
   },
   common: {
     retry: 'Повторить',
@@ -30,6 +32,7 @@ export const ru = {
       completed: 'Завершено',
       running: 'Выполняется',
     },
+    output: 'Результат инструмента {{name}}',
   },
   errors: {
     screenUnavailable: 'Этот экран не удаётся показать',

@@ -1,0 +1,2 @@
+export { SHORTCUTS, isTextEntry, shortcutOf, type Shortcut, type ShortcutId } from './shortcuts';
+export { useShortcut } from './use-shortcut';
