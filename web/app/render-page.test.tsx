@@ -8,7 +8,7 @@ describe('pre-rendered pages', () => {
     expect(markup).toContain('src="/desktop-splash.svg"');
     expect(markup).toContain('alt="Orlune"');
     expect(markup).toContain('Developed by Velcor');
-    expect(markup).toContain('color:rgba(38, 208, 124, 1)');
+    expect(markup).toContain('color:rgba(0, 125, 70, 1)');
     expect(markup).toContain('font-size:15px');
     expect(markup).not.toContain('404');
   });

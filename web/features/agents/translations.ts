@@ -1,13 +1,13 @@
 // The agent catalogue and its launch and creation dialogs: Russian texts, then English.
 
 export const agentsRu = {
-  agentNotification: {
-    ready: 'Агент «{{name}}» запущен',
-    readyBody: 'Можно начинать чат',
-    failed: 'Агент «{{name}}» не запустился',
-    failedBody: 'Состояние: {{status}}',
-  },
   catalog: {
+    agentNotification: {
+      ready: 'Агент «{{name}}» запущен',
+      readyBody: 'Можно начинать чат',
+      failed: 'Агент «{{name}}» не запустился',
+      failedBody: 'Состояние: {{status}}',
+    },
     title: 'Каталог агентов',
     search: {
       placeholder: 'Поиск агентов',
@@ -65,13 +65,13 @@ export const agentsRu = {
 };
 
 export const agentsEn = {
-  agentNotification: {
-    ready: 'Agent "{{name}}" is ready',
-    readyBody: 'You can start a chat',
-    failed: 'Agent "{{name}}" failed to launch',
-    failedBody: 'Status: {{status}}',
-  },
   catalog: {
+    agentNotification: {
+      ready: 'Agent "{{name}}" is ready',
+      readyBody: 'You can start a chat',
+      failed: 'Agent "{{name}}" failed to launch',
+      failedBody: 'Status: {{status}}',
+    },
     title: 'Agents catalog',
     search: {
       placeholder: 'Search agents',

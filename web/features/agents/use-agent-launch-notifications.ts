@@ -35,12 +35,12 @@ export function useAgentLaunchNotifications() {
       void notifyDesktop({
         kind: 'system',
         id: agentNotificationId(agent.id),
-        title: t(ready ? 'agentNotification.ready' : 'agentNotification.failed', {
+        title: t(ready ? 'catalog.agentNotification.ready' : 'catalog.agentNotification.failed', {
           name: agent.name,
         }),
         body: ready
-          ? t('agentNotification.readyBody')
-          : t('agentNotification.failedBody', { status: agent.status ?? '' }),
+          ? t('catalog.agentNotification.readyBody')
+          : t('catalog.agentNotification.failedBody', { status: agent.status ?? '' }),
         route: `/chat?agentId=${encodeURIComponent(agent.id)}`,
       });
     });
