@@ -31,6 +31,10 @@ const SCAN = `
     summary: violation.nodes[0]?.failureSummary?.split('\\n').slice(0, 3).join(' ') ?? '',
   }));`;
 
+/** True once no animation with an end is running (endless ones, such as a shimmer, do not count). */
+const SETTLED = `return document.getAnimations().every((animation) =>
+  animation.playState !== 'running' || animation.effect?.getComputedTiming().endTime === Infinity);`;
+
 describe('accessibility scan of every main screen', () => {
   let sandbox;
   let environment;
@@ -52,6 +56,8 @@ describe('accessibility scan of every main screen', () => {
 
   async function scan(theme, screen) {
     await page.waitFor(`return document.body.dataset.theme === ${JSON.stringify(theme)};`);
+    // The screen as it settles: rows that fade in are measured at their full colour.
+    await page.waitFor(SETTLED);
     if ((await shell.session.execute('return typeof window.axe;')) !== 'object') {
       assert.equal(await shell.session.execute(INJECT), 'object');
     }

@@ -17,9 +17,12 @@ import {
   useEffect,
   type CSSProperties,
   type HTMLAttributes,
+  type KeyboardEvent,
+  type KeyboardEventHandler,
   type ReactNode,
   type RefObject,
 } from 'react';
+import { tabbable } from 'tabbable';
 
 export interface ModalLayerProps extends Omit<HTMLAttributes<HTMLDivElement>, 'role' | 'style'> {
   onDismiss: () => void;
@@ -101,15 +104,18 @@ function ModalLayerNode({
             ...backdropStyle,
           }}
         >
+          {/* No focus guards (WebKit would expose each to screen readers as an unnamed button):
+              the page behind is inert and Tab wraps round inside the layer. */}
           <FloatingFocusManager
             context={context}
             modal
+            guards={false}
             initialFocus={initialFocus ?? 0}
             restoreFocus
           >
             <div
               ref={setFloating}
-              {...getFloatingProps(rest)}
+              {...getFloatingProps({ ...rest, onKeyDown: wrapTab(rest.onKeyDown) })}
               role={role}
               aria-modal="true"
               style={style}
@@ -121,4 +127,20 @@ function ModalLayerNode({
       </FloatingPortal>
     </FloatingNode>
   );
+}
+
+/** Tab from the layer's last control goes to its first, Shift+Tab from the first to the last. */
+function wrapTab(onKeyDown: KeyboardEventHandler<HTMLDivElement> | undefined) {
+  return (event: KeyboardEvent<HTMLDivElement>) => {
+    onKeyDown?.(event);
+    if (event.defaultPrevented || event.key !== 'Tab') return;
+    const controls = tabbable(event.currentTarget);
+    const first = controls[0];
+    const last = controls.at(-1);
+    if (!first || !last) return;
+    const target = event.shiftKey ? last : first;
+    if (document.activeElement !== (event.shiftKey ? first : last)) return;
+    event.preventDefault();
+    target.focus();
+  };
 }
