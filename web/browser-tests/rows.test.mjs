@@ -89,7 +89,7 @@ describe('list rows', () => {
     assert.equal(await page.evaluate(() => document.activeElement?.dataset.item), 'a');
     assert.equal(
       await style(row('light', 'a'), 'boxShadow'),
-      'rgb(38, 208, 124) 0px 0px 0px 2px inset',
+      'rgb(0, 128, 64) 0px 0px 0px 2px inset',
     );
   });
 });
