@@ -32,6 +32,11 @@ describe('a malformed reply in the shell', () => {
   });
 
   const tool = (id) => `${ASSISTANT} [data-tool="${id}"]`;
+  /** True once the element has a box and no animation of it or of a box around it is running. */
+  const settled = (css) => `const el = document.querySelector(${JSON.stringify(css)});
+    if (!el || el.getBoundingClientRect().height === 0) return false;
+    return document.getAnimations().every((animation) => animation.playState !== 'running' ||
+      !animation.effect?.target?.contains(el) || animation.effect.getComputedTiming().endTime === Infinity);`;
 
   it('draws odd tool steps, holds back a stranger’s picture and takes the next message', async () => {
     await page.open(`/chat?agentId=${AGENT}`);
@@ -60,8 +65,21 @@ describe('a malformed reply in the shell', () => {
       ],
     );
     for (const id of ['content-string', 'content-null', 'content-object', 'deeply-nested', 'well-formed']) {
-      await page.click(`${tool(id)} > button`);
-      await page.waitFor(present(`${tool(id)} [data-tool-body] code`));
+      // The unfolding reasoning and the card opened before move the card: press it once it has
+      // settled. The chat's history read after the reply may still replace the drawn messages, which
+      // folds the cards again: then the card is opened once more.
+      const button = `${tool(id)} > button`;
+      for (let attempt = 1; ; attempt += 1) {
+        try {
+          await page.waitFor(settled(button));
+          const expanded = await page.run(`return document.querySelector(${JSON.stringify(button)}).getAttribute('aria-expanded');`);
+          if (expanded !== 'true') await page.click(button);
+          await page.waitFor(present(`${tool(id)} [data-tool-body] code`), 5_000);
+          break;
+        } catch (error) {
+          if (attempt === 3) throw error;
+        }
+      }
     }
     assert.equal(await page.text(`${tool('well-formed')} [data-tool-error]`), 'Permission denied');
     assert.equal(await page.text(`${tool('content-string')} [data-tool-error]`), '');
