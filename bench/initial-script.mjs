@@ -29,8 +29,8 @@ while (queue.length > 0) {
   const file = queue.shift();
   if (closure.has(file)) continue;
   closure.add(file);
-  for (const [, spec] of readFileSync(file, "utf8").matchAll(STATIC_IMPORT)) {
-    queue.push(resolve(dirname(file), spec));
+  for (const [, specifier] of readFileSync(file, "utf8").matchAll(STATIC_IMPORT)) {
+    queue.push(resolve(dirname(file), specifier));
   }
 }
 
