@@ -4,6 +4,7 @@ import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SegmentedControl, Spinner, Text } from '@/components/ui';
 import { ToolsTab } from '@/features/mcp';
+import { agentNotificationId, useWithdrawOnAttention } from '@/lib/notifications';
 import { useTheme } from '@/lib/theme';
 import { CategoryAvatar } from './category-avatar';
 import { useAgent } from './hooks';
@@ -76,6 +77,7 @@ export function AgentPage({ agentId, onTabChange, chats }: AgentPageProps) {
     onTabChange?.(next);
   };
   const { data: agent, isPending, error } = useAgent(agentId);
+  useWithdrawOnAttention(agentNotificationId(agentId));
 
   if (isPending) {
     return (

@@ -12,3 +12,4 @@ export {
   type Attention,
   type DesktopNotification,
 } from './desktop-notifications';
+export { useWithdrawOnAttention } from './use-withdraw-on-attention';

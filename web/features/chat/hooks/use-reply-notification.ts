@@ -1,7 +1,7 @@
 import type { UIMessage } from 'ai';
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
-import { chatNotificationId, notifyDesktop } from '@/lib/notifications';
+import { chatNotificationId, notifyDesktop, useWithdrawOnAttention } from '@/lib/notifications';
 import { chatRoute, type ChatRecord } from '@/lib/sessions';
 
 /** The text of the last answer, its parts joined. */
@@ -15,11 +15,13 @@ export function lastAnswerText(messages: readonly UIMessage[]): string {
 
 /**
  * Tells the desktop that a reply of this chat finished (a new message) or failed (an error),
- * unless the user is looking at the chat. A click brings the window back on the chat.
+ * unless the user is looking at the chat. A click brings the window back on the chat; once the
+ * user looks at the chat, its notice is taken back.
  */
 export function useReplyNotification(chat: Pick<ChatRecord, 'id' | 'name' | 'agentId'>) {
   const { t } = useTranslation();
   const { id, name, agentId } = chat;
+  useWithdrawOnAttention(chatNotificationId(id));
   return useCallback(
     (messages: readonly UIMessage[], error: string | undefined) => {
       const base = { id: chatNotificationId(id), route: chatRoute(agentId, id) };
