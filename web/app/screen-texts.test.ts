@@ -20,7 +20,12 @@ function screenFiles(directory: string): string[] {
 
 /** Words written straight into the markup of a screen instead of coming from the translations. */
 function literalTexts(path: string): string[] {
-  const source = ts.createSourceFile(path, readFileSync(path, 'utf8'), ts.ScriptTarget.Latest, true);
+  const source = ts.createSourceFile(
+    path,
+    readFileSync(path, 'utf8'),
+    ts.ScriptTarget.Latest,
+    true,
+  );
   const found: string[] = [];
   const visit = (node: ts.Node) => {
     if (ts.isJsxText(node) && /\p{L}{2,}/u.test(node.text) && !BRAND_NAMES.has(node.text.trim())) {
@@ -45,7 +50,9 @@ function literalTexts(path: string): string[] {
 
 describe('texts of the screens', () => {
   it('come from the translations, in neither language written into the markup', () => {
-    const files = ['app', 'features', 'components'].flatMap((area) => screenFiles(join(ROOT, area)));
+    const files = ['app', 'features', 'components'].flatMap((area) =>
+      screenFiles(join(ROOT, area)),
+    );
     expect(files.length).toBeGreaterThan(50);
     expect(files.flatMap(literalTexts)).toEqual([]);
   });
