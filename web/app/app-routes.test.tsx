@@ -11,6 +11,7 @@ import { render, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
 import { MemoryRouter } from 'react-router';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { LanguageProvider } from '@/lib/i18n';
 import { initI18n } from './translations';
 import { SettingsLayoutProvider } from '@/features/settings';
 import { SidebarLayoutProvider } from '@/components/sidebar-layout';
@@ -48,21 +49,23 @@ class SignInStateOnlyClient extends QueryClient {
 function renderRoute(path: string) {
   const queryClient = new SignInStateOnlyClient();
   return render(
-    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <TypographySettingsProvider textSize="Large" bold={false} onSettingsChange={() => {}}>
-        <Suspense fallback={<p>loading</p>}>
-          <QueryClientProvider client={queryClient}>
-            <SidebarLayoutProvider>
-              <SettingsLayoutProvider>
-                <MemoryRouter initialEntries={[path]}>
-                  <AppRoutes />
-                </MemoryRouter>
-              </SettingsLayoutProvider>
-            </SidebarLayoutProvider>
-          </QueryClientProvider>
-        </Suspense>
-      </TypographySettingsProvider>
-    </ThemeProvider>,
+    <LanguageProvider preference="ru" onPreferenceChange={() => {}}>
+      <ThemeProvider preference="light" onPreferenceChange={() => {}}>
+        <TypographySettingsProvider textSize="Large" bold={false} onSettingsChange={() => {}}>
+          <Suspense fallback={<p>loading</p>}>
+            <QueryClientProvider client={queryClient}>
+              <SidebarLayoutProvider>
+                <SettingsLayoutProvider>
+                  <MemoryRouter initialEntries={[path]}>
+                    <AppRoutes />
+                  </MemoryRouter>
+                </SettingsLayoutProvider>
+              </SidebarLayoutProvider>
+            </QueryClientProvider>
+          </Suspense>
+        </TypographySettingsProvider>
+      </ThemeProvider>
+    </LanguageProvider>,
   );
 }
 
@@ -172,6 +175,6 @@ describe('route table, signed in', () => {
     const { container } = renderRoute(path);
     // Inside the main layout the view appears once the auth gate has opened.
     await waitFor(() => expect(shown(container)).toMatchObject({ notFound: true, inMainLayout }));
-    expect(document.title).toBe('404: This page could not be found.');
+    expect(document.title).toBe('404: Такой страницы нет.');
   });
 });

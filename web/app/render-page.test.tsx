@@ -18,7 +18,7 @@ describe('pre-rendered pages', () => {
     expect(Object.fromEntries(titles)).toMatchObject({
       'index.html': 'Orlune',
       'settings/decoration.html': 'Orlune',
-      '404.html': '404: This page could not be found.',
+      '404.html': '404: Такой страницы нет.',
     });
   });
 });

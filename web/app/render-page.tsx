@@ -1,7 +1,6 @@
 import { StrictMode } from 'react';
 import { renderToString } from 'react-dom/server';
 import { LoadingView } from '@/components/loading-view';
-import { NOT_FOUND_TITLE } from '@/components/not-found-view';
 import { initI18n } from './translations';
 import type { ExportedPage } from './routes';
 
@@ -14,9 +13,9 @@ export interface RenderedPage {
 
 /** The markup inside the root element of an exported page: always the loading view. */
 export function renderPage(page: ExportedPage): RenderedPage {
-  initI18n();
+  const i18n = initI18n();
   return {
-    title: page.notFound ? NOT_FOUND_TITLE : APP_TITLE,
+    title: page.notFound ? i18n.t('common.notFound.title') : APP_TITLE,
     markup: renderToString(
       <StrictMode>
         <LoadingView />

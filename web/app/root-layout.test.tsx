@@ -100,6 +100,7 @@ describe('start-up of a page in the shell', () => {
       'store.get @orlune/bold',
       'store.get @orlune/tactile-feedback',
       'store.get @orlune/spell-check',
+      'store.get @orlune/language',
       'app_ready ',
     ]);
     expect(
@@ -117,9 +118,10 @@ describe('start-up of a page in the shell', () => {
     shell.files.set('orlune.app.json', new Map([['@orlune/theme-preference', 'dark']]));
     const { prepareStartUp } = await import('./start-up');
     const reads = prepareStartUp();
-    await Promise.all([reads.appearance, reads.appSettings]);
+    await Promise.all([reads.appearance, reads.appSettings, reads.language]);
     expect(shell.commands()).toEqual([
       'store.load',
+      'store.get',
       'store.get',
       'store.get',
       'store.get',
@@ -140,7 +142,7 @@ describe('start-up of a page in the shell', () => {
     ]);
     expect(view.container.textContent).toBe('dark dark Large false');
     // Nothing is read twice.
-    expect(shell.commands()).toHaveLength(7);
+    expect(shell.commands()).toHaveLength(8);
   });
 
   it('still reports ready when the store cannot be read', async () => {

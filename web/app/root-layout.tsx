@@ -12,8 +12,10 @@ import { flushSync } from 'react-dom';
 import { FullWindowSpinner } from '@/components/full-window-spinner';
 import { LoadingView } from '@/components/loading-view';
 import { createQueryClient } from '@/lib/query/query-client';
+import { LANGUAGE, LanguageProvider, type LanguagePreference } from '@/lib/i18n';
 import {
   saveBold,
+  saveLanguagePreference,
   saveTextSize,
   saveThemePreference,
   type AppearancePreferences,
@@ -42,6 +44,7 @@ export function RootLayout({ children }: { children?: ReactNode }) {
   // The first render always shows the built-in appearance, like the pre-rendered page.
   const [themePreference, setThemePreference] = useState<ThemePreference>('light');
   const [mode, setMode] = useState<ThemeMode>('light');
+  const [languagePreference, setLanguagePreference] = useState<LanguagePreference>(LANGUAGE);
   const [typography, setTypography] = useState<TypographySettings>({
     textSize: 'Large',
     bold: false,
@@ -53,6 +56,11 @@ export function RootLayout({ children }: { children?: ReactNode }) {
   const changeThemePreference = useCallback((preference: ThemePreference) => {
     setThemePreference(preference);
     void saveThemePreference(preference);
+  }, []);
+
+  const changeLanguagePreference = useCallback((preference: LanguagePreference) => {
+    setLanguagePreference(preference);
+    void saveLanguagePreference(preference);
   }, []);
 
   const changeTypography = useCallback((settings: TypographySettings) => {
@@ -74,6 +82,11 @@ export function RootLayout({ children }: { children?: ReactNode }) {
     });
   }, []);
 
+  // Committed synchronously too: the window shows the stored language from its first frame.
+  const applyLanguagePreference = useCallback((preference: LanguagePreference) => {
+    flushSync(() => setLanguagePreference(preference));
+  }, []);
+
   // Until a screen has drawn, code still on its way waits behind the view the page was
   // pre-rendered with, so the start shows no change until the screen itself.
   const screenDrawn = useFirstScreenDrawn();
@@ -82,29 +95,34 @@ export function RootLayout({ children }: { children?: ReactNode }) {
   useEffect(() => {
     if (!started.current) {
       started.current = true;
-      void startUp(queryClient, applyAppearance);
+      void startUp(queryClient, {
+        appearance: applyAppearance,
+        language: applyLanguagePreference,
+      });
     }
-  }, [queryClient, applyAppearance]);
+  }, [queryClient, applyAppearance, applyLanguagePreference]);
 
   return (
-    <ThemeProvider
-      preference={themePreference}
-      onPreferenceChange={changeThemePreference}
-      onModeChange={setMode}
-    >
-      <TypographySettingsProvider
-        textSize={typography.textSize}
-        bold={typography.bold}
-        onSettingsChange={changeTypography}
+    <LanguageProvider preference={languagePreference} onPreferenceChange={changeLanguagePreference}>
+      <ThemeProvider
+        preference={themePreference}
+        onPreferenceChange={changeThemePreference}
+        onModeChange={setMode}
       >
-        <Suspense fallback={screenDrawn ? <FullWindowSpinner /> : <LoadingView />}>
-          <QueryClientProvider client={queryClient}>
-            <SidebarLayoutProvider>
-              <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
-            </SidebarLayoutProvider>
-          </QueryClientProvider>
-        </Suspense>
-      </TypographySettingsProvider>
-    </ThemeProvider>
+        <TypographySettingsProvider
+          textSize={typography.textSize}
+          bold={typography.bold}
+          onSettingsChange={changeTypography}
+        >
+          <Suspense fallback={screenDrawn ? <FullWindowSpinner /> : <LoadingView />}>
+            <QueryClientProvider client={queryClient}>
+              <SidebarLayoutProvider>
+                <SettingsLayoutProvider>{children}</SettingsLayoutProvider>
+              </SidebarLayoutProvider>
+            </QueryClientProvider>
+          </Suspense>
+        </TypographySettingsProvider>
+      </ThemeProvider>
+    </LanguageProvider>
   );
 }

@@ -5,10 +5,12 @@ import {
   appStorePreferences,
   loadAppSettings,
   loadAppearancePreferences,
+  loadLanguagePreference,
   setPreferenceStorage,
   type AppSettings,
   type AppearancePreferences,
 } from '@/lib/prefs';
+import type { LanguagePreference } from '@/lib/i18n';
 
 /** Start-up moments, recorded for the start-up benchmark with the theme shown at that moment. */
 export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): void {
@@ -22,6 +24,13 @@ export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): v
 interface StartUpReads {
   appearance: Promise<AppearancePreferences>;
   appSettings: Promise<AppSettings>;
+  language: Promise<LanguagePreference>;
+}
+
+/** What the stored preferences change on the page, applied before the shell shows the window. */
+export interface StartUpApply {
+  appearance: (preferences: AppearancePreferences) => void;
+  language: (preference: LanguagePreference) => void;
 }
 
 let reads: StartUpReads | undefined;
@@ -45,24 +54,26 @@ export function prepareStartUp(): StartUpReads {
         // Preferences then stay in the browser's storage.
       }
     }
-    reads = { appearance: loadAppearancePreferences(), appSettings: loadAppSettings() };
+    reads = {
+      appearance: loadAppearancePreferences(),
+      appSettings: loadAppSettings(),
+      language: loadLanguagePreference(),
+    };
   }
   return reads;
 }
 
 /**
- * What every page does once after its first render: apply the stored appearance
+ * What every page does once after its first render: apply the stored appearance and language
  * and warm the app settings with what `prepareStartUp` read; then, inside the
  * shell, tell it the page is ready (it shows the main window).
  */
-export async function startUp(
-  queryClient: QueryClient,
-  applyAppearance: (preferences: AppearancePreferences) => void,
-): Promise<void> {
-  const { appearance, appSettings } = prepareStartUp();
-  const applied = appearance
-    .then(applyAppearance)
-    .catch((error: unknown) => console.error('[RootLayout] applying preferences failed:', error));
+export async function startUp(queryClient: QueryClient, apply: StartUpApply): Promise<void> {
+  const { appearance, appSettings, language } = prepareStartUp();
+  const applied = Promise.all([
+    appearance.then(apply.appearance),
+    language.then(apply.language),
+  ]).catch((error: unknown) => console.error('[RootLayout] applying preferences failed:', error));
   const warmed = queryClient.prefetchQuery({
     ...appSettingsQueries.current(),
     queryFn: () => appSettings,

@@ -52,6 +52,17 @@ describe('translation resources', () => {
     expect(differing).toEqual([]);
   });
 
+  it('name each language in that language in both trees', () => {
+    const names = (tree: typeof ru) => [tree.settings.language.ru, tree.settings.language.en];
+    expect(names(ru)).toEqual(['Русский', 'English']);
+    expect(names(en)).toEqual(['Русский', 'English']);
+    expect([ru.settings.items.language, en.settings.items.language]).toEqual(['Язык', 'Language']);
+    expect([ru.settings.language.system, en.settings.language.system]).toEqual([
+      'Как в системе',
+      'As on the system',
+    ]);
+  });
+
   it('speak Russian, fill placeholders, and give English when asked', () => {
     initI18n();
     expect(i18next.language).toBe('ru');

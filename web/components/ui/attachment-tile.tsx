@@ -1,3 +1,4 @@
+import { useTranslation } from 'react-i18next';
 import { useTheme } from '@/lib/theme';
 import { Icon } from './icon';
 import { Text } from './text';
@@ -19,6 +20,7 @@ export interface AttachmentTileProps {
 
 /** A 96 × 96 picture or file card with a round remove button in its corner. */
 export function AttachmentTile({ attachment, onRemove }: AttachmentTileProps) {
+  const { t } = useTranslation();
   const { tokens } = useTheme();
   return (
     <div data-attachment={attachment.kind} style={{ position: 'relative', flexShrink: 0 }}>
@@ -51,7 +53,7 @@ export function AttachmentTile({ attachment, onRemove }: AttachmentTileProps) {
       {onRemove ? (
         <button
           type="button"
-          aria-label="Remove attachment"
+          aria-label={t('common.removeAttachment')}
           onClick={() => onRemove(attachment.id)}
           style={{
             position: 'absolute',

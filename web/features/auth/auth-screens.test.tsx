@@ -137,7 +137,7 @@ describe('login page', () => {
     await loginPage();
     const button = await screen.findByRole('button', { name: 'Вход по Velcor ID' });
     expect(button).toHaveProperty('disabled', false);
-    expect(screen.getByAltText('Velcor Logo').getAttribute('src')).toBe('/velcor-logo.svg');
+    expect(screen.getByAltText('Логотип Velcor').getAttribute('src')).toBe('/velcor-logo.svg');
     expect(screen.getByText('Для продолжения работы, авторизуйтесь через Velcor ID.')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Условиями использования' }));
     fireEvent.click(screen.getByRole('button', { name: 'Политикой конфиденциальности' }));

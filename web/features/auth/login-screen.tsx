@@ -105,7 +105,7 @@ export function LoginScreen() {
           textAlign: 'center',
         }}
       >
-        <img src="/velcor-logo.svg" alt="Velcor Logo" width={100} height={100} />
+        <img src="/velcor-logo.svg" alt={t('login.logoAlt')} width={100} height={100} />
         <Text as="h1" variant="title3" bold style={{ margin: 0 }}>
           {t('login.title')}
         </Text>

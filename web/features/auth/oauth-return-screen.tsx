@@ -1,25 +1,17 @@
 import { Check } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
 import { Spinner } from '@/components/ui/spinner';
 import { Icon } from '@/components/ui/icon';
 import { resolveTokens, useTextStyle } from '@/lib/theme';
 import { useClosingCountdown, useReturnExchange, type ReturnState } from './use-return-exchange';
 import { useSystemDark } from './use-system-dark';
 
-const TEXTS = {
-  pending: { heading: 'Завершаем вход…', text: 'Проверяем ответ от провайдера авторизации.' },
-  success: { heading: 'Готово', text: 'Можно закрыть эту вкладку и вернуться в Orlune.' },
-  error: { heading: 'Что-то пошло не так', hint: 'Закройте вкладку и попробуйте снова' },
-} as const;
-
-function countdownText(seconds: number): string {
-  return seconds > 0 ? `Вкладка закроется через ${seconds} с` : 'Закрываем вкладку…';
-}
-
 /**
  * The page the browser returns to after signing in outside the shell: it finishes the sign-in
  * and tells the user to go back to the application. It follows the system's colour scheme.
  */
 export function OAuthReturnScreen() {
+  const { t } = useTranslation();
   const state: ReturnState = useReturnExchange();
   const secondsLeft = useClosingCountdown(state.status === 'success');
   const tokens = resolveTokens(useSystemDark() ? 'dark' : 'light');
@@ -29,11 +21,16 @@ export function OAuthReturnScreen() {
 
   const mark =
     state.status === 'pending' ? (
-      <Spinner aria-label="Завершение входа" color={tokens.accents.brand} />
+      <Spinner aria-label={t('login.return.pending.mark')} color={tokens.accents.brand} />
     ) : state.status === 'success' ? (
-      <Check size={36} color={tokens.accents.brand} aria-label="Готово" />
+      <Check size={36} color={tokens.accents.brand} aria-label={t('login.return.success.mark')} />
     ) : (
-      <Icon name="TriangleAlert" size={36} color={tokens.accents.red} aria-label="Ошибка" />
+      <Icon
+        name="TriangleAlert"
+        size={36}
+        color={tokens.accents.red}
+        aria-label={t('login.return.error.mark')}
+      />
     );
 
   return (
@@ -55,19 +52,19 @@ export function OAuthReturnScreen() {
       }}
     >
       {mark}
-      <h1 style={{ ...headingStyle, margin: 0 }}>{TEXTS[state.status].heading}</h1>
+      <h1 style={{ ...headingStyle, margin: 0 }}>{t(`login.return.${state.status}.heading`)}</h1>
       {state.status === 'error' ? (
         <>
           <p style={{ ...bodyStyle, margin: 0 }} data-return-error="">
             {state.message}
           </p>
           <p style={{ ...bodyStyle, margin: 0, color: tokens.labels.secondary }}>
-            {TEXTS.error.hint}
+            {t('login.return.error.text')}
           </p>
         </>
       ) : (
         <p style={{ ...bodyStyle, margin: 0, color: tokens.labels.secondary }}>
-          {TEXTS[state.status].text}
+          {t(`login.return.${state.status}.text`)}
         </p>
       )}
       {state.status === 'success' ? (
@@ -80,7 +77,9 @@ export function OAuthReturnScreen() {
             background: tokens.fillsOpaque.tertiary,
           }}
         >
-          {countdownText(secondsLeft)}
+          {secondsLeft > 0
+            ? t('login.return.closingIn', { seconds: secondsLeft })
+            : t('login.return.closing')}
         </span>
       ) : null}
       <span

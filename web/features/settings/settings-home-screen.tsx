@@ -12,6 +12,7 @@ import {
   type AppSettings,
 } from '@/lib/prefs';
 import { useTheme } from '@/lib/theme';
+import { LanguageRow } from './language-row';
 import { ProfileEntry } from './profile-entry';
 import { RowIcon, SettingsGroup, SettingsRow } from './settings-list';
 import { ShortcutsGroup } from './shortcuts-group';
@@ -75,6 +76,7 @@ export function SettingsHomeScreen() {
           trailing={<Icon name="ChevronRight" size={13} color={tokens.labels.tertiary} />}
           onPress={() => void navigate('/settings/decoration')}
         />
+        <LanguageRow />
         <SettingsRow
           id="tactile-feedback"
           leading={<RowIcon name="Vibrate" />}

@@ -24,6 +24,7 @@ export const settingsRu = {
       tactileFeedback: 'Тактильный отклик',
       tactileFeedbackNote: 'Работает там, где устройство это поддерживает',
       spelling: 'Исправлять орфографию',
+      language: 'Язык',
       notifications: 'Уведомления',
       reportProblem: 'Сообщить о проблеме',
       logout: 'Выйти',
@@ -66,6 +67,11 @@ export const settingsRu = {
         assistantMessage: 'Видно все четко, можно продолжать',
       },
     },
+    language: {
+      system: 'Как в системе',
+      ru: 'Русский',
+      en: 'English',
+    },
     notifications: {
       newMessage: 'Новые сообщения',
       system: 'Системные оповещения',
@@ -98,6 +104,7 @@ export const settingsEn = {
       tactileFeedback: 'Tactile feedback',
       tactileFeedbackNote: 'Works where the device supports it',
       spelling: 'Spelling',
+      language: 'Language',
       notifications: 'Notifications',
       reportProblem: 'Report a problem',
       logout: 'Logout',
@@ -139,6 +146,11 @@ export const settingsEn = {
         userMessage: 'Looking at how it looks',
         assistantMessage: 'Everything is clear, we can continue',
       },
+    },
+    language: {
+      system: 'As on the system',
+      ru: 'Русский',
+      en: 'English',
     },
     notifications: {
       newMessage: 'New messages',

@@ -1,3 +1,4 @@
+import { LANGUAGE_PREFERENCES, type LanguagePreference } from '../i18n/language';
 import { TEXT_SIZES, type TextSize, type ThemePreference } from '../theme';
 import { preferenceStorage } from './storage';
 
@@ -7,6 +8,7 @@ export const PREFERENCE_KEYS = {
   bold: '@orlune/bold',
   tactileFeedback: '@orlune/tactile-feedback',
   spellCheck: '@orlune/spell-check',
+  language: '@orlune/language',
 } as const;
 
 export interface AppearancePreferences {
@@ -38,6 +40,15 @@ export function parseThemePreference(value: string | null): ThemePreference {
   return value !== null && THEME_PREFERENCES.includes(value)
     ? (value as ThemePreference)
     : DEFAULT_APPEARANCE.themePreference;
+}
+
+/** Until the user chooses, the interface speaks Russian, as it always has. */
+export const DEFAULT_LANGUAGE_PREFERENCE: LanguagePreference = 'ru';
+
+export function parseLanguagePreference(value: string | null): LanguagePreference {
+  return (
+    LANGUAGE_PREFERENCES.find((preference) => preference === value) ?? DEFAULT_LANGUAGE_PREFERENCE
+  );
 }
 
 export function parseTextSize(value: string | null): TextSize {
@@ -106,6 +117,16 @@ export async function loadAppSettings(): Promise<AppSettings> {
 
 export function saveThemePreference(preference: ThemePreference): Promise<void> {
   return writePreference(PREFERENCE_KEYS.themePreference, preference);
+}
+
+/** The language choice; Russian when reading fails. Never rejects. */
+export async function loadLanguagePreference(): Promise<LanguagePreference> {
+  const values = await readGroup([PREFERENCE_KEYS.language]);
+  return parseLanguagePreference(values?.[0] ?? null);
+}
+
+export function saveLanguagePreference(preference: LanguagePreference): Promise<void> {
+  return writePreference(PREFERENCE_KEYS.language, preference);
 }
 
 export function saveTextSize(textSize: TextSize): Promise<void> {

@@ -1,14 +1,23 @@
 // What a chat row shows besides the name: the date it was last updated and its last message.
 import type { UIMessage } from 'ai';
 
-const DAY_AND_MONTH = new Intl.DateTimeFormat('ru-RU', { day: '2-digit', month: 'long' });
+const dayAndMonth = new Map<string, Intl.DateTimeFormat>();
 
-/** The day and the month's name ("05 декабря"), or "–" when the value is not a date. */
-export function chatRowDate(updatedTime: string): string {
+/**
+ * The day and the month's name in the interface's language ("05 декабря", "December 05"), or
+ * "–" when the value is not a date.
+ */
+export function chatRowDate(updatedTime: string, language: string): string {
   const date = new Date(updatedTime);
-  return updatedTime.trim() === '' || Number.isNaN(date.getTime())
-    ? '–'
-    : DAY_AND_MONTH.format(date);
+  if (updatedTime.trim() === '' || Number.isNaN(date.getTime())) {
+    return '–';
+  }
+  let format = dayAndMonth.get(language);
+  if (!format) {
+    format = new Intl.DateTimeFormat(language, { day: '2-digit', month: 'long' });
+    dayAndMonth.set(language, format);
+  }
+  return format.format(date);
 }
 
 /** The text of the last loaded message, on one line; empty when nothing is loaded. */

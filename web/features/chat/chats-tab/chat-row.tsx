@@ -24,6 +24,7 @@ function RenameField({
   onCommit: (value: string) => void;
   onCancel: () => void;
 }) {
+  const { t } = useTranslation();
   const { tokens } = useTheme();
   const field = useRenameField({ onCommit, onCancel });
   return (
@@ -31,8 +32,8 @@ function RenameField({
       {...field}
       data-chat-rename=""
       defaultValue={name}
-      placeholder="Name"
-      aria-label="Name"
+      placeholder={t('common.name')}
+      aria-label={t('common.name')}
       onClick={(event) => event.stopPropagation()}
       style={{
         width: '100%',
@@ -51,7 +52,7 @@ function RenameField({
 }
 
 export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const row = useRef<HTMLDivElement>(null);
   const [menuOpen, setMenuOpen] = useState(false);
   const [editing, setEditing] = useState(false);
@@ -120,7 +121,7 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
           data-reveal="hide"
           style={{ whiteSpace: 'nowrap' }}
         >
-          {chatRowDate(chat.updatedTime)}
+          {chatRowDate(chat.updatedTime, i18n.language)}
         </Text>
         {/* The menu is drawn elsewhere in the page, but its clicks still pass through here. */}
         <div

@@ -172,17 +172,18 @@ function openMenuByKey(target: HTMLElement) {
 async function startRename(target: HTMLElement): Promise<HTMLInputElement> {
   openMenuByKey(target);
   fireEvent.click(await screen.findByRole('menuitem', { name: 'Переименовать' }));
-  return within(target).getByPlaceholderText<HTMLInputElement>('Name');
+  return within(target).getByPlaceholderText<HTMLInputElement>('Название');
 }
 
 describe('chat row texts', () => {
   it.each([
-    ['2026-12-05T10:00:00.000Z', '05 декабря'],
-    ['2026-03-21T10:00:00.000Z', '21 марта'],
-    ['yesterday', '–'],
-    ['', '–'],
-  ])('the date of %j reads %j', (value, shown) => {
-    expect(chatRowDate(value)).toBe(shown);
+    ['2026-12-05T10:00:00.000Z', 'ru', '05 декабря'],
+    ['2026-03-21T10:00:00.000Z', 'ru', '21 марта'],
+    ['2026-12-05T10:00:00.000Z', 'en', 'December 05'],
+    ['yesterday', 'ru', '–'],
+    ['', 'en', '–'],
+  ])('the date of %j in %s reads %j', (value, language, shown) => {
+    expect(chatRowDate(value, language)).toBe(shown);
   });
 
   it('previews the last message on one line, without zero-width spaces', () => {
@@ -239,7 +240,7 @@ describe('chats tab', () => {
       expect([field.value, field.selectionStart, field.selectionEnd]).toEqual(['Chat 1', 0, 6]);
       fireEvent.change(field, { target: { value: typed } });
       fireEvent.keyDown(field, { key: 'Enter' });
-      expect(within(first).queryByPlaceholderText('Name')).toBeNull();
+      expect(within(first).queryByPlaceholderText('Название')).toBeNull();
       expect(first.textContent).toContain('Chat 1');
     }
 

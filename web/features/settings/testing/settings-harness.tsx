@@ -5,7 +5,7 @@ import { useState, type ReactNode } from 'react';
 import { MemoryRouter, Routes, useLocation } from 'react-router';
 import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { sidebarEn, sidebarRu } from '@/features/sidebar';
-import { initTranslations } from '@/lib/i18n';
+import { initTranslations, LanguageProvider, type LanguagePreference } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { ru as sharedRu } from '@/lib/i18n/resources/ru';
 import { createQueryClient } from '@/lib/query/query-client';
@@ -64,6 +64,16 @@ function Appearance({
   );
 }
 
+/** The language choice as the root layout keeps it; the screens here speak English. */
+function Language({ children }: { children: ReactNode }) {
+  const [preference, setPreference] = useState<LanguagePreference>('en');
+  return (
+    <LanguageProvider preference={preference} onPreferenceChange={setPreference}>
+      {children}
+    </LanguageProvider>
+  );
+}
+
 function Path() {
   const location = useLocation();
   return <output data-path="">{location.pathname}</output>;
@@ -91,18 +101,20 @@ export function renderSettings({
   const initial: Appearance = { theme: 'light', textSize: 'Large', bold: false, ...appearance };
   const entries = [...history, path];
   const view = render(
-    <Appearance initial={initial} changes={changes}>
-      <QueryClientProvider client={queryClient}>
-        <SidebarLayoutProvider>
-          <SettingsLayoutProvider>
-            <MemoryRouter initialEntries={entries} initialIndex={entries.length - 1}>
-              <Routes>{routes}</Routes>
-              <Path />
-            </MemoryRouter>
-          </SettingsLayoutProvider>
-        </SidebarLayoutProvider>
-      </QueryClientProvider>
-    </Appearance>,
+    <Language>
+      <Appearance initial={initial} changes={changes}>
+        <QueryClientProvider client={queryClient}>
+          <SidebarLayoutProvider>
+            <SettingsLayoutProvider>
+              <MemoryRouter initialEntries={entries} initialIndex={entries.length - 1}>
+                <Routes>{routes}</Routes>
+                <Path />
+              </MemoryRouter>
+            </SettingsLayoutProvider>
+          </SidebarLayoutProvider>
+        </QueryClientProvider>
+      </Appearance>
+    </Language>,
   );
   const appearanceNow = () =>
     view.container.querySelector('[data-appearance]')?.getAttribute('data-appearance');

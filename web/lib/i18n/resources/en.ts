@@ -12,6 +12,12 @@ export const en = {
   },
   common: {
     retry: 'Retry',
+    name: 'Name',
+    removeAttachment: 'Remove attachment',
+    notFound: {
+      title: '404: This page could not be found.',
+      message: 'This page could not be found.',
+    },
   },
   confirm: {
     deleteAgent: {

@@ -11,6 +11,12 @@ export const ru = {
   },
   common: {
     retry: 'Повторить',
+    name: 'Название',
+    removeAttachment: 'Убрать вложение',
+    notFound: {
+      title: '404: Такой страницы нет.',
+      message: 'Такой страницы нет.',
+    },
   },
   confirm: {
     deleteAgent: {
