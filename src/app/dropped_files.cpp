@@ -123,7 +123,8 @@ Result<std::string> DroppedFiles::store(const std::string &name, const std::stri
   std::string path = folder_ + "/" + fresh.get() + extension_of(name);
   GErrorSlot error;
   constexpr int kOwnerOnly = 0600;
-  if (g_file_set_contents_full(path.c_str(), static_cast<const gchar *>(g_bytes_get_data(bytes.get(), nullptr)),
+  if (g_file_set_contents_full(path.c_str(),
+                               static_cast<const gchar *>(g_bytes_get_data(bytes.get(), nullptr)),
                                static_cast<gssize>(length), G_FILE_SET_CONTENTS_CONSISTENT,
                                kOwnerOnly, error.out()) == FALSE) {
     return Error{error.message()};
@@ -154,29 +155,28 @@ void register_store_dropped_file(bridge::CommandRouter &router,
                                  std::shared_ptr<facilities::PickedFiles> picked) {
   using facilities::ArgType;
   using facilities::Presence;
-  router.add(
-      "store_dropped_file",
-      {{"name", ArgType::String, Presence::Required},
-       {"base64", ArgType::String, Presence::Required}},
-      [dropped = std::move(dropped), picked = std::move(picked)](
-          const facilities::Invocation &call, facilities::Responder reply) {
-        auto name = facilities::string_arg(call.args, "name").value_or("");
-        auto base64 = facilities::string_arg(call.args, "base64").value_or("");
-        run_on_worker(
-            nullptr,
-            [dropped, name = std::move(name), base64 = std::move(base64)]() {
-              return dropped->store(name, base64);
-            },
-            // The list of picked files is kept on the main thread.
-            [picked, reply = std::move(reply)](Result<std::string> stored) mutable {
-              if (!stored) {
-                reply.reject(stored.error());
-                return;
-              }
-              (void)picked->remember({stored.value()});
-              reply.resolve(stored.value());
-            });
-      });
+  router.add("store_dropped_file",
+             {{"name", ArgType::String, Presence::Required},
+              {"base64", ArgType::String, Presence::Required}},
+             [dropped = std::move(dropped), picked = std::move(picked)](
+                 const facilities::Invocation &call, facilities::Responder reply) {
+               auto name = facilities::string_arg(call.args, "name").value_or("");
+               auto base64 = facilities::string_arg(call.args, "base64").value_or("");
+               run_on_worker(
+                   nullptr,
+                   [dropped, name = std::move(name), base64 = std::move(base64)]() {
+                     return dropped->store(name, base64);
+                   },
+                   // The list of picked files is kept on the main thread.
+                   [picked, reply = std::move(reply)](Result<std::string> stored) mutable {
+                     if (!stored) {
+                       reply.reject(stored.error());
+                       return;
+                     }
+                     (void)picked->remember({stored.value()});
+                     reply.resolve(stored.value());
+                   });
+             });
 }
 
 } // namespace orlune::app

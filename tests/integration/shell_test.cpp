@@ -244,9 +244,9 @@ TEST_F(ShellTest, DroppedFilesAreStoredAndReadable) {
             (json{{"ok", false},
                   {"value", "Invalid file contents: not standard Base64 (A-Z, a-z, 0-9, \"+\", "
                             "\"/\" and \"=\" padding, no line breaks)"}}));
-  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('store_dropped_file', {name: 'a.txt'});")
-                ["ok"],
-            false);
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store_dropped_file', {name: 'a.txt'});")["ok"],
+      false);
 }
 
 // A value nested 100,000 deep, in any message, is refused at the door with a clear answer;

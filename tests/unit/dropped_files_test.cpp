@@ -106,8 +106,8 @@ TEST(DroppedFiles, RefusesHostileNamesAndContentsByWhatIsWrong) {
     EXPECT_EQ(stored.error(), not_base64) << text;
   }
   // One byte past the limit, without the text being read through.
-  auto too_large = dropped.store(
-      "big.bin", std::string((orlune::app::kMaxDroppedFileBytes + 3) / 3 * 4, 'A'));
+  auto too_large =
+      dropped.store("big.bin", std::string((orlune::app::kMaxDroppedFileBytes + 3) / 3 * 4, 'A'));
   ASSERT_FALSE(too_large);
   EXPECT_EQ(too_large.error(), "File too large: 104857602 bytes, more than the limit of "
                                "104857600 bytes");
@@ -127,7 +127,9 @@ TEST(DroppedFiles, TheOldestGoFirstPastTheBounds) {
                                 {.tv_sec = static_cast<time_t>(1000 + paths.size()), .tv_nsec = 0}};
     utimensat(AT_FDCWD, paths.back().c_str(), times, 0);
   };
-  auto present = [&](size_t index) { return g_file_test(paths[index].c_str(), G_FILE_TEST_EXISTS); };
+  auto present = [&](size_t index) {
+    return g_file_test(paths[index].c_str(), G_FILE_TEST_EXISTS);
+  };
   store("YWFh"); // 3 bytes each
   store("YmJi");
   store("Y2Nj");
