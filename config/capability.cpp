@@ -10,7 +10,7 @@ std::vector<PermissionSet> make_sets() {
       {.id = "allow-desktop-commands",
        .commands = {"app_ready", "greet", "read_file_base64", "haptic_feedback",
                     "oauth_begin_loopback", "oauth_cancel_loopback", "send_notification",
-                    "withdraw_notification", "save_text_file"}},
+                    "withdraw_notification", "save_text_file", "store_dropped_file"}},
 
       {.id = "core:app:default",
        .commands = {"app.name", "app.version", "app.identifier", "app.shell_version",

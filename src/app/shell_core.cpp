@@ -70,6 +70,9 @@ ShellCore::ShellCore(std::unique_ptr<GeneratedContext> context, ShellOptions opt
       loopback_(std::make_shared<oauth_loopback::LoopbackListeners>()),
       picked_files_(std::make_shared<facilities::PickedFiles>(
           app_directory(g_get_user_data_dir(), context_->config->identifier))),
+      dropped_files_(std::make_shared<DroppedFiles>(
+          app_directory(g_get_user_data_dir(), context_->config->identifier) + "/" +
+          std::string(kDroppedFolderName))),
       notifications_(std::string(context_->config->identifier), windows_, emitter_),
       save_targets_(std::make_shared<facilities::SaveTargets>()) {
   // An unreadable list leaves only this run's picks readable.
@@ -93,6 +96,7 @@ void ShellCore::register_commands() {
   http_.register_commands(router_);
   facilities::register_dialog_facility(router_, windows_, picked_files_, save_targets_);
   register_save_text_file(router_, save_targets_);
+  register_store_dropped_file(router_, dropped_files_, picked_files_);
   facilities::register_opener_facility(router_);
   deep_links_.register_commands(router_);
   facilities::register_os_facility(router_, os_facts_);

@@ -6,6 +6,7 @@
 #include "bridge/command_router.h"
 #include "bridge/event_emitter.h"
 #include "desktop_notifications.h"
+#include "dropped_files.h"
 #include "facilities/deep_link.h"
 #include "facilities/http_facility.h"
 #include "facilities/os_facts.h"
@@ -50,6 +51,7 @@ public:
   [[nodiscard]] const bridge::CommandRouter &router() const { return router_; }
   WebKitWebContext *web_context() { return web_context_.get(); }
   facilities::PickedFiles &picked_files() { return *picked_files_; }
+  [[nodiscard]] const DroppedFiles &dropped_files() const { return *dropped_files_; }
 
 private:
   void register_commands();
@@ -72,6 +74,8 @@ private:
   std::shared_ptr<oauth_loopback::LoopbackListeners> loopback_;
   // The files the page may read; shared with the dialogs and the reading worker.
   std::shared_ptr<facilities::PickedFiles> picked_files_;
+  // The files dropped on or pasted into the page; shared with the writing worker.
+  std::shared_ptr<DroppedFiles> dropped_files_;
   DesktopNotifications notifications_;
   // The file chosen in the last save dialogs, each writable once; shared with the writing worker.
   std::shared_ptr<facilities::SaveTargets> save_targets_;

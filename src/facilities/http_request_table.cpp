@@ -1,12 +1,11 @@
 #include "http_request_table.h"
+#include "util/base64.h"
 #include "util/closure.h"
 
 #include "args.h"
 #include "config/app_config.h"
 #include "http_headers.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace orlune::facilities {
@@ -17,17 +16,9 @@ namespace {
 
 constexpr gsize kChunkSize = gsize{64} * 1024;
 
-// Standard Base64 with padding; GLib's decoder skips what it does not know instead of failing.
+// Standard Base64 with padding; GLib's decoder would skip what it does not know.
 std::optional<GBytesPtr> decode_base64(const std::string &text) {
-  if (text.size() % 4 != 0) {
-    return std::nullopt;
-  }
-  size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-  bool alphabet =
-      std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/';
-      });
-  if (!alphabet) {
+  if (!is_standard_base64(text)) {
     return std::nullopt;
   }
   gsize length = 0;

@@ -219,6 +219,36 @@ TEST_F(ShellTest, ReadFileBase64FromThePage) {
             (json{{"ok", true}, {"value", nullptr}}));
 }
 
+// A dropped file's bytes are kept by the shell, and the path it answers reads like a picked
+// file's; hostile names and contents are refused by what is wrong with them.
+TEST_F(ShellTest, DroppedFilesAreStoredAndReadable) {
+  auto store = [&](const std::string &name, const std::string &base64) {
+    return page("return await window.__ORLUNE__.invoke('store_dropped_file', {name: " +
+                json(name).dump() + ", base64: " + json(base64).dump() + "});");
+  };
+  auto stored = store("Вставленное изображение.png", "aGVsbG8=");
+  ASSERT_EQ(stored["ok"], true) << stored;
+  std::string path = stored["value"];
+  EXPECT_EQ(path.rfind(core_->dropped_files().folder() + "/", 0), 0U) << path;
+  EXPECT_EQ(page("return await window.__ORLUNE__.invoke('read_file_base64', {path: " +
+                 json(path).dump() + "});"),
+            (json{{"ok", true}, {"value", "aGVsbG8="}}));
+  g_remove(path.c_str());
+
+  EXPECT_EQ(store("../../x", "aGVsbG8="),
+            (json{{"ok", false},
+                  {"value", "Invalid file name \"../../x\": it contains a path separator"}}));
+  EXPECT_EQ(store(std::string("a\0.png", 6), "aGVsbG8="),
+            (json{{"ok", false}, {"value", "Invalid file name: it contains a NUL character"}}));
+  EXPECT_EQ(store("a.txt", "not base64!"),
+            (json{{"ok", false},
+                  {"value", "Invalid file contents: not standard Base64 (A-Z, a-z, 0-9, \"+\", "
+                            "\"/\" and \"=\" padding, no line breaks)"}}));
+  EXPECT_EQ(
+      page("return await window.__ORLUNE__.invoke('store_dropped_file', {name: 'a.txt'});")["ok"],
+      false);
+}
+
 // A value nested 100,000 deep, in any message, is refused at the door with a clear answer;
 // the shell stays up, stores nothing and keeps answering. The page's own JSON.stringify may
 // give up on such a value first, so the messages go to the shell as text, the way the page's

@@ -48,6 +48,7 @@ TEST(Permissions, GrantedAndRefusedOperations) {
                               "send_notification",
                               "withdraw_notification",
                               "save_text_file",
+                              "store_dropped_file",
                               "store.get",
                               "http.fetch_send",
                               "window.unmaximize",

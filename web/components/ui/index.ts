@@ -29,6 +29,7 @@ export { ListItem, type ListItemProps } from './list-item';
 export { Menu, type MenuEntry, type MenuProps } from './menu';
 export { MessageBubble, type MessageBubbleProps } from './message-bubble';
 export { MessageInput, type MessageInputProps } from './message-input';
+export type { FileTransferKind } from './drop-zone';
 export { ModalLayer, type ModalLayerProps } from './modal-layer';
 export { PagingSentinel, type PagingSentinelProps } from './paging-sentinel';
 export { Row, RowText, type RowProps, type RowVariant } from './row';

@@ -2,6 +2,7 @@ import { useEffect, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTheme } from '@/lib/theme';
 import { AttachmentTile, type MessageAttachment } from './attachment-tile';
 import { Button } from './button';
+import { DropZone, type FileTransferKind } from './drop-zone';
 import { GlassContainer } from './glass-container';
 import { GrowingTextField } from './growing-text-field';
 import { ensureKitStyles } from './kit-styles';
@@ -13,6 +14,12 @@ export interface MessageInputProps {
   /** Offered when given: the paperclip button calls it. */
   onAddAttachment?: (() => void) | undefined;
   onRemoveAttachment?: ((id: string) => void) | undefined;
+  /** Offered when given: files dropped on the input or pasted into it. */
+  onAddFiles?: ((data: DataTransfer, how: FileTransferKind) => void) | undefined;
+  /** Shown over the input while files are dragged over it. */
+  dropLabel?: string | undefined;
+  /** A line above the text field (why dropped files were refused). */
+  notice?: ReactNode;
   /** Extra buttons after the paperclip. */
   footerActions?: ReactNode;
   onSend: (text: string) => void;
@@ -43,6 +50,9 @@ export function MessageInput({
   attachments = [],
   onAddAttachment,
   onRemoveAttachment,
+  onAddFiles,
+  dropLabel,
+  notice,
   footerActions,
   onSend,
   sendReplacement,
@@ -89,62 +99,65 @@ export function MessageInput({
   };
 
   return (
-    <GlassContainer
-      liquid={liquid}
-      radius={18}
-      surfaceStyle={{
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 16,
-        padding: 16,
-        background: liquid ? undefined : tokens.backgrounds.level2,
-        cursor: blocked ? 'not-allowed' : undefined,
-      }}
-    >
-      {attachments.length > 0 ? (
-        <ScrollArea direction="horizontal" style={{ display: 'flex', gap: 8 }}>
-          {attachments.map((attachment) => (
-            <AttachmentTile
-              key={attachment.id}
-              attachment={attachment}
-              onRemove={onRemoveAttachment}
-            />
-          ))}
-        </ScrollArea>
-      ) : null}
-      <GrowingTextField
-        value={text}
-        onChange={change}
-        onKeyDown={keyDown}
-        placeholder={placeholder}
-        readOnly={!editable}
-        disabled={disabled}
-        spellCheck={spellCheck}
-      />
-      <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-        {onAddAttachment ? (
-          <Button
-            variant="neutral"
-            size="l"
-            icon="Paperclip"
-            aria-label={attachLabel}
-            disabled={blocked}
-            onPress={onAddAttachment}
-          />
+    <DropZone onFiles={blocked ? undefined : onAddFiles} label={dropLabel} radius={18}>
+      <GlassContainer
+        liquid={liquid}
+        radius={18}
+        surfaceStyle={{
+          display: 'flex',
+          flexDirection: 'column',
+          gap: 16,
+          padding: 16,
+          background: liquid ? undefined : tokens.backgrounds.level2,
+          cursor: blocked ? 'not-allowed' : undefined,
+        }}
+      >
+        {attachments.length > 0 ? (
+          <ScrollArea direction="horizontal" style={{ display: 'flex', gap: 8 }}>
+            {attachments.map((attachment) => (
+              <AttachmentTile
+                key={attachment.id}
+                attachment={attachment}
+                onRemove={onRemoveAttachment}
+              />
+            ))}
+          </ScrollArea>
         ) : null}
-        {footerActions}
-        <span style={{ flex: 1 }} />
-        {sendReplacement ?? (
-          <Button
-            variant="primary"
-            size="l"
-            icon="ArrowUp"
-            aria-label={sendLabel}
-            disabled={blocked || !canSend}
-            onPress={send}
-          />
-        )}
-      </div>
-    </GlassContainer>
+        {notice}
+        <GrowingTextField
+          value={text}
+          onChange={change}
+          onKeyDown={keyDown}
+          placeholder={placeholder}
+          readOnly={!editable}
+          disabled={disabled}
+          spellCheck={spellCheck}
+        />
+        <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+          {onAddAttachment ? (
+            <Button
+              variant="neutral"
+              size="l"
+              icon="Paperclip"
+              aria-label={attachLabel}
+              disabled={blocked}
+              onPress={onAddAttachment}
+            />
+          ) : null}
+          {footerActions}
+          <span style={{ flex: 1 }} />
+          {sendReplacement ?? (
+            <Button
+              variant="primary"
+              size="l"
+              icon="ArrowUp"
+              aria-label={sendLabel}
+              disabled={blocked || !canSend}
+              onPress={send}
+            />
+          )}
+        </div>
+      </GlassContainer>
+    </DropZone>
   );
 }

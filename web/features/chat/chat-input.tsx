@@ -1,5 +1,6 @@
-// The chat input of the chat screen: text, attachments picked with the native dialog, the input
-// settings menu with its two switches, and the stop control while a reply is written.
+// The chat input of the chat screen: text, attachments picked with the native dialog, dropped on
+// the input or pasted into it, the input settings menu with its two switches, and the stop
+// control while a reply is written.
 import { useCallback, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton, Menu, MessageInput, Switch } from '@/components/ui';
@@ -9,7 +10,9 @@ import type { ChatSettings } from '@/lib/sessions';
 import { useShortcut } from '@/lib/shortcuts';
 import { useTheme } from '@/lib/theme';
 import { inputAttachmentOf, type InputAttachment } from './input-attachments';
+import { TransferRefusals } from './transfer-refusals';
 import { useInputContents } from './use-input-contents';
+import { useTransferredFiles } from './use-transferred-files';
 
 export {
   attachmentKind,
@@ -52,6 +55,7 @@ export function ChatInput({
   const { data: appSettings } = useAppSettings();
   const contents = useInputContents(draftId);
   const { attachments, add } = contents;
+  const transfers = useTransferredFiles(add);
   const [menuOpen, setMenuOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   useShortcut('focusInput', () => box.current?.querySelector('textarea')?.focus());
@@ -70,6 +74,7 @@ export function ChatInput({
 
   const send = (text: string) => {
     if (text.trim() === '' && attachments.length === 0) return;
+    transfers.clear();
     onSend(text, contents.take());
   };
 
@@ -151,6 +156,9 @@ export function ChatInput({
         sendLabel={t('chat.input.send')}
         attachments={attachments}
         onAddAttachment={isInsideShell() ? () => void addAttachments() : undefined}
+        onAddFiles={isInsideShell() ? transfers.take : undefined}
+        dropLabel={t('chat.input.dropFiles')}
+        notice={<TransferRefusals messages={transfers.messages} />}
         onRemoveAttachment={contents.remove}
         footerActions={settingsButton}
         onSend={send}

@@ -26,11 +26,14 @@ export function releasePreview(attachment: InputAttachment): void {
   if (attachment.previewUrl?.startsWith('blob:')) URL.revokeObjectURL(attachment.previewUrl);
 }
 
-async function previewOf(path: string, name: string): Promise<string | undefined> {
+async function previewOf(
+  path: string,
+  name: string,
+  readBytes: () => Promise<Uint8Array<ArrayBuffer>>,
+): Promise<string | undefined> {
   if (attachmentKind(name) === 'image') {
     try {
-      const bytes = base64ToBytes(await readFileBase64(path));
-      return URL.createObjectURL(new Blob([bytes], { type: mimeTypeOf(name) }));
+      return URL.createObjectURL(new Blob([await readBytes()], { type: mimeTypeOf(name) }));
     } catch {
       // Falls back to the local-file address below.
     }
@@ -38,18 +41,32 @@ async function previewOf(path: string, name: string): Promise<string | undefined
   return localFileUrl(path);
 }
 
-/** The input's attachment for a file the user picked, with its preview. */
-export async function inputAttachmentOf(
+async function attachmentWith(
   path: string,
-  name = fileNameOf(path),
+  name: string,
+  readBytes: () => Promise<Uint8Array<ArrayBuffer>>,
 ): Promise<InputAttachment> {
   return {
     id: crypto.randomUUID(),
     name,
     kind: attachmentKind(name),
-    previewUrl: await previewOf(path, name),
+    previewUrl: await previewOf(path, name, readBytes),
     sourcePath: path,
   };
+}
+
+/** The input's attachment for a file the user picked, with its preview. */
+export function inputAttachmentOf(path: string, name = fileNameOf(path)): Promise<InputAttachment> {
+  return attachmentWith(path, name, async () => base64ToBytes(await readFileBase64(path)));
+}
+
+/** The same for a file whose bytes the page already holds (dropped or pasted), kept at `path`. */
+export function inputAttachmentOfBytes(
+  path: string,
+  name: string,
+  bytes: Uint8Array<ArrayBuffer>,
+): Promise<InputAttachment> {
+  return attachmentWith(path, name, () => Promise.resolve(bytes));
 }
 
 /** The sent form of the attachments: those with a source path. */

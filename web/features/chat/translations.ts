@@ -34,6 +34,13 @@ export const chatRu = {
       settings: 'Настройки ввода',
       attach: 'Прикрепить файлы',
       send: 'Отправить',
+      dropFiles: 'Отпустите, чтобы прикрепить файлы',
+      pastedPicture: 'Вставленное изображение',
+      refused: {
+        folder: '«{{name}}» — папка, а прикрепить можно только файлы',
+        tooLarge: '«{{name}}» больше 100 МБ, такой файл не прикрепить',
+        failed: 'Не удалось прикрепить «{{name}}»: {{message}}',
+      },
     },
     stop: 'Остановить',
     approval: {
@@ -140,6 +147,13 @@ export const chatEn = {
       settings: 'Input settings',
       attach: 'Attach files',
       send: 'Send',
+      dropFiles: 'Drop to attach the files',
+      pastedPicture: 'Pasted image',
+      refused: {
+        folder: '“{{name}}” is a folder; only files can be attached',
+        tooLarge: '“{{name}}” is larger than 100 MB and cannot be attached',
+        failed: 'Could not attach “{{name}}”: {{message}}',
+      },
     },
     stop: 'Stop',
     approval: {

@@ -26,6 +26,11 @@ export interface ShellCommandMap {
   app_ready: { args: NoArguments; answer: null };
   haptic_feedback: { args: NoArguments; answer: null };
   read_file_base64: { args: { path: string }; answer: string };
+  /**
+   * Keeps the bytes of a file the user dropped or pasted under a fresh name of the shell's own;
+   * answers its path, readable from then on like a picked file's.
+   */
+  store_dropped_file: { args: { name: string; base64: string }; answer: string };
   /** Starts the one-shot loopback listener for this redirect URI; its result arrives as an event. */
   oauth_begin_loopback: { args: { redirectUri: string }; answer: null };
   /**

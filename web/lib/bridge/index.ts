@@ -21,7 +21,7 @@ export {
   type AppStore,
 } from './app-store';
 export { fileUrlToPath, localFileUrl } from './file-url';
-export { pickFiles, readFileBase64 } from './files';
+export { MAX_FILE_BYTES, pickFiles, readFileBase64, storeDroppedFile } from './files';
 export { confirmDialog, type ConfirmOptions } from './confirm-dialog';
 export { openUrl, type OpenFallback } from './opener';
 export { getCurrentDeepLinks, onDeepLinks } from './deep-link';
