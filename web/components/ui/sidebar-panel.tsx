@@ -62,7 +62,7 @@ export function SidebarPanel({
   const highlighted = selectedId ?? ownSelection;
   const fullyOpen = open && width === SIDEBAR_PANEL_WIDTH_PX;
   // The rows of every group are one list of the arrow keys and one Tab stop.
-  const rows = useRovingFocus<HTMLElement>();
+  const { attach: attachRows, ...rowKeys } = useRovingFocus<HTMLElement>();
 
   // The content does not depend on the width, so frames of the spring skip it.
   const content = useMemo(() => {
@@ -127,10 +127,10 @@ export function SidebarPanel({
         {header}
         <ScrollArea style={{ flex: 1 }}>
           <nav
-            ref={rows.ref}
+            ref={attachRows}
             aria-label={navigationLabel}
-            onKeyDown={rows.onKeyDown}
-            onFocus={rows.onFocus}
+            onKeyDown={rowKeys.onKeyDown}
+            onFocus={rowKeys.onFocus}
           >
             {content}
           </nav>

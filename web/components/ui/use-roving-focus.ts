@@ -1,15 +1,10 @@
-import {
-  useCallback,
-  useEffect,
-  useRef,
-  useState,
-  type FocusEvent,
-  type KeyboardEvent,
-} from 'react';
+import { useCallback, useEffect, useState, type FocusEvent, type KeyboardEvent } from 'react';
 
 /** The attribute that makes an element one entry of the roving list around it. */
 export const ROVING_ITEM = 'data-roving-item';
 const ITEMS = `[${ROVING_ITEM}]`;
+/** Marks the entry focused last, the one Tab comes back to. */
+const LAST = 'data-roving-last';
 
 type Move = (index: number, count: number) => number;
 
@@ -20,9 +15,11 @@ const MOVES: Partial<Record<string, Move>> = {
   End: (_, count) => count - 1,
 };
 
+const stopAmong = (list: HTMLElement[]) => list.find((item) => item.hasAttribute(LAST)) ?? list[0];
+
 export interface RovingFocus<T extends HTMLElement> {
   /** The list's element: its entries are the elements inside with `data-roving-item`. */
-  ref: (element: T | null) => void;
+  attach: (element: T | null) => void;
   onKeyDown: (event: KeyboardEvent<T>) => void;
   onFocus: (event: FocusEvent<T>) => void;
   /** Moves the focus to the list's stop; false when the list has no entry. */
@@ -38,7 +35,6 @@ export interface RovingFocus<T extends HTMLElement> {
 export function useRovingFocus<T extends HTMLElement>(): RovingFocus<T> {
   // Held in state, so that the watch starts once the list is attached.
   const [root, setRoot] = useState<T | null>(null);
-  const last = useRef<HTMLElement | null>(null);
 
   const entries = useCallback(
     () =>
@@ -48,11 +44,6 @@ export function useRovingFocus<T extends HTMLElement>(): RovingFocus<T> {
     [root],
   );
 
-  const stopAmong = useCallback(
-    (list: HTMLElement[]) => (last.current && list.includes(last.current) ? last.current : list[0]),
-    [],
-  );
-
   const sync = useCallback(() => {
     const list = entries();
     const stop = stopAmong(list);
@@ -60,7 +51,7 @@ export function useRovingFocus<T extends HTMLElement>(): RovingFocus<T> {
       const tabIndex = item === stop ? 0 : -1;
       if (item.tabIndex !== tabIndex) item.tabIndex = tabIndex;
     }
-  }, [entries, stopAmong]);
+  }, [entries]);
 
   useEffect(() => {
     if (!root) return;
@@ -89,7 +80,8 @@ export function useRovingFocus<T extends HTMLElement>(): RovingFocus<T> {
     const target = event.target as HTMLElement;
     // Focus from a menu drawn elsewhere still bubbles here through React; only entries count.
     if (root?.contains(target) && target.matches(ITEMS)) {
-      last.current = target;
+      for (const item of root.querySelectorAll(`[${LAST}]`)) item.removeAttribute(LAST);
+      target.setAttribute(LAST, '');
       sync();
     }
   };
@@ -100,5 +92,5 @@ export function useRovingFocus<T extends HTMLElement>(): RovingFocus<T> {
     return stop !== undefined;
   };
 
-  return { ref: setRoot, onKeyDown, onFocus, focusStop };
+  return { attach: setRoot, onKeyDown, onFocus, focusStop };
 }

@@ -55,7 +55,7 @@ export function ChatSearchDialog({
   const query = useChatSearch(search, open);
   const chosen = useRef<string | null>(null);
   // The results are one Tab stop; Down from the search field goes to them.
-  const results = useRovingFocus<HTMLDivElement>();
+  const { attach: attachResults, ...results } = useRovingFocus<HTMLDivElement>();
   // Rendered from opening until the hiding has finished.
   const [shown, setShown] = useState(open);
   const [previousOpen, setPreviousOpen] = useState(open);
@@ -134,7 +134,7 @@ export function ChatSearchDialog({
           }}
         />
         <div
-          ref={results.ref}
+          ref={attachResults}
           onKeyDown={results.onKeyDown}
           onFocus={results.onFocus}
           style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}
