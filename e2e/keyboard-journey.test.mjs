@@ -182,8 +182,9 @@ describe('the app by keyboard alone', () => {
 
   it('moves through the sidebar rows with the arrow keys and opens one with Enter', async () => {
     // A second chat, so that the chats list has more than one row.
-    await press([KEY.control, 'n']);
-    await waitFor(`return !new URLSearchParams(location.search).has('chatId');`);
+    await tabTo(`${matches('button')} && el.getAttribute('aria-label') === 'Новый чат'`, 'the new chat button', { back: true });
+    await press(KEY.enter);
+    await waitFor(`return !new URLSearchParams(location.search).get('chatId');`);
     await tabTo(matches('[data-screen="chat"] textarea'), 'the message input of the new chat');
     await press(...'Второй вопрос', KEY.enter);
     await waitFor(present('[data-message][data-role="assistant"]'));
@@ -217,8 +218,9 @@ describe('the app by keyboard alone', () => {
   });
 
   it('moves through the chat search results with the arrow keys and opens one with Enter', async () => {
-    await press([KEY.control, 'k']);
-    await waitFor(`return document.activeElement?.closest('[role="dialog"]') && document.activeElement.matches('input');`);
+    await tabTo(matches('[data-chat-search-entry]'), 'the chat search entry', { back: true });
+    await press(KEY.enter);
+    await waitFor(`return !!document.activeElement?.closest('[role="dialog"]') && document.activeElement.matches('input');`);
     await waitFor(`return document.querySelectorAll('[data-chat-search-row]').length >= 2;`);
     const RESULTS = '[role="dialog"]';
     await walk(RESULTS, 'data-none', [
