@@ -193,6 +193,12 @@ describe('a menu without focus guards', () => {
     expect(document.querySelectorAll('[data-floating-ui-focus-guard]')).toHaveLength(0);
   });
 
+  it('puts its list orientation on the menu itself, where the attribute is allowed', async () => {
+    await openMenu();
+    const oriented = [...document.querySelectorAll('[aria-orientation]')];
+    expect(oriented.map((element) => element.getAttribute('role'))).toEqual(['menu']);
+  });
+
   it.each([
     ['Tab', 'After', {}],
     ['Shift+Tab', 'Actions', { shiftKey: true }],

@@ -192,8 +192,11 @@ function MenuNode({
             initialFocus={0}
             returnFocus={returnFocus ?? true}
           >
+            {/* The menu role sits on the floating element, which carries the list's orientation. */}
             <div
               ref={setFloating}
+              role="menu"
+              aria-label={label}
               style={{ ...floatingStyles, zIndex: 1200, minWidth }}
               {...getFloatingProps({ onKeyDown: tabOut })}
             >
@@ -203,8 +206,6 @@ function MenuNode({
                 surfaceStyle={{ background: liquid ? undefined : tokens.backgrounds.level2 }}
               >
                 <div
-                  role="menu"
-                  aria-label={label}
                   style={{
                     maxHeight: `var(--orlune-menu-max-height, ${MAX_HEIGHT}px)`,
                     overflowY: 'auto',
