@@ -1,6 +1,7 @@
 // Every main screen of the real shell scanned by axe-core in both themes: the login page, the
 // catalogue (the user's agents and the marketplace), the launch dialog, an agent's page, a chat with
-// a reply (its thinking and tool card open) and one with an error, the chat search and the settings.
+// a reply (its thinking and tool card open) and one with an error, the chat search, a sidebar row's
+// open menu and the settings.
 // No screen may have a critical or a serious violation; the figures of each screen are printed.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -150,6 +151,18 @@ describe('accessibility scan of every main screen', () => {
       await page.click('[data-chat-search-entry]');
       await page.waitFor(`return document.querySelectorAll('[data-chat-search-row]').length > 0;`, REPLY_MS);
       await record('chat search');
+      await page.run(`document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;`);
+      await page.waitFor(`return !document.querySelector('[data-chat-search-backdrop]');`);
+
+      // A row's menu, opened from the keyboard the way a screen reader user would.
+      await page.run(`const row = document.querySelector('nav [data-item*="chatId="]');
+        row.focus();
+        row.dispatchEvent(new KeyboardEvent('keydown', { key: 'F10', shiftKey: true, bubbles: true }));
+        return true;`);
+      await page.waitFor(`return document.activeElement?.getAttribute('role') === 'menuitem';`);
+      await record('sidebar row menu');
+      await page.run(`document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return true;`);
+      await page.waitFor(`return !document.querySelector('[role="menu"]');`);
 
       await page.open('/settings');
       await page.waitFor(present('[data-settings-row="decoration"]'), REPLY_MS);

@@ -1,6 +1,7 @@
 // The app by keyboard alone in the real shell against the sandbox: sign in, open the marketplace,
 // launch an agent filling a variable and picking its secrets from their menus, send a message and
-// stop the reply, open the settings and switch to the dark theme. Only key presses reach the page
+// stop the reply, move through the sidebar and the chat search results with the arrow keys, open
+// the settings and switch to the dark theme. Only key presses reach the page
 // (WebDriver key actions on whatever has the focus); every control the journey lands on shows a
 // focus ring.
 import assert from 'node:assert/strict';
@@ -17,7 +18,10 @@ const KEY = {
   enter: '\uE007',
   escape: '\uE00C',
   space: ' ',
+  up: '\uE013',
   down: '\uE015',
+  home: '\uE011',
+  end: '\uE010',
   shift: '\uE008',
   control: '\uE009',
   backspace: '\uE003',
@@ -151,6 +155,89 @@ describe('the app by keyboard alone', () => {
     await press(KEY.escape);
     await waitFor(present('[data-message][data-role="assistant"] [data-stopped-note]'));
     assert.match(await run(`return document.querySelector('[data-stopped-note]').textContent;`), /Ответ остановлен/);
+  });
+
+  /** The entries of a roving list (`css` of the list): their ids, the focused one's, and its Tab stops. */
+  const rovingState = (css, id) =>
+    run(`const list = document.querySelector(${JSON.stringify(css)});
+      const entries = [...list.querySelectorAll('[data-roving-item]')].filter((entry) => !entry.closest('[inert]'));
+      const idOf = (entry) => entry.getAttribute(${JSON.stringify(id)}) ?? entry.textContent.trim();
+      return {
+        ids: entries.map(idOf),
+        focused: entries.includes(document.activeElement) ? idOf(document.activeElement) : null,
+        stops: entries.filter((entry) => entry.tabIndex === 0).map(idOf),
+      };`);
+
+  /** Presses each key and checks which entry (by place) has the focus after it, and the single stop. */
+  async function walk(css, id, steps) {
+    for (const [key, place] of steps) {
+      await press(key);
+      const state = await rovingState(css, id);
+      const expected = place === 'last' ? state.ids.at(-1) : state.ids[place];
+      assert.equal(state.focused, expected, `after ${JSON.stringify(key)} the focus is on entry ${place}`);
+      assert.deepEqual(state.stops, [expected], 'the list is one Tab stop, the focused entry');
+      await assertRingShown(`entry ${place}`);
+    }
+  }
+
+  it('moves through the sidebar rows with the arrow keys and opens one with Enter', async () => {
+    // A second chat, so that the chats list has more than one row.
+    await tabTo(`${matches('button')} && el.getAttribute('aria-label') === 'Новый чат'`, 'the new chat button', { back: true });
+    await press(KEY.enter);
+    await waitFor(`return !new URLSearchParams(location.search).get('chatId');`);
+    await tabTo(matches('[data-screen="chat"] textarea'), 'the message input of the new chat');
+    await press(...'Второй вопрос', KEY.enter);
+    await waitFor(present('[data-message][data-role="assistant"]'));
+    await press(KEY.escape);
+    await waitFor(present('[data-message][data-role="assistant"] [data-stopped-note]'));
+    await waitFor(`return document.querySelectorAll('nav [data-item*="chatId="]').length >= 2;`);
+
+    // Going back from the input the first sidebar stop is the list's one stop.
+    await tabTo(`${closest('nav')} && ${matches('[data-roving-item]')}`, 'a sidebar row', { back: true });
+    const NAV = 'aside nav';
+    const before = await rovingState(NAV, 'data-item');
+    assert.equal(before.stops.length, 1, 'the sidebar rows are one Tab stop');
+    assert.ok(before.ids.length >= 4, `the sidebar lists the catalogue, agents and chats: ${before.ids}`);
+    await walk(NAV, 'data-item', [
+      [KEY.home, 0],
+      [KEY.down, 1],
+      [KEY.up, 0],
+      [KEY.end, 'last'],
+    ]);
+    // The last row is the older chat: Enter opens it.
+    const chat = (await rovingState(NAV, 'data-item')).focused;
+    const chatId = new URLSearchParams(chat.split('?')[1] ?? '').get('chatId');
+    assert.ok(chatId, `the last row is a chat: ${chat}`);
+    assert.notEqual(await run(`return new URLSearchParams(location.search).get('chatId');`), chatId);
+    await press(KEY.enter);
+    await waitFor(`return new URLSearchParams(location.search).get('chatId') === ${JSON.stringify(chatId)};`);
+    // Tab returns to the row focused last.
+    await tabTo(matches('[data-screen="chat"] textarea'), 'the message input');
+    await tabTo(`${closest('nav')} && ${matches('[data-roving-item]')}`, 'a sidebar row', { back: true });
+    assert.equal((await rovingState(NAV, 'data-item')).focused, chat);
+  });
+
+  it('moves through the chat search results with the arrow keys and opens one with Enter', async () => {
+    await tabTo(matches('[data-chat-search-entry]'), 'the chat search entry', { back: true });
+    await press(KEY.enter);
+    await waitFor(`return !!document.activeElement?.closest('[role="dialog"]') && document.activeElement.matches('input');`);
+    await waitFor(`return document.querySelectorAll('[data-chat-search-row]').length >= 2;`);
+    const RESULTS = '[role="dialog"]';
+    await walk(RESULTS, 'data-none', [
+      [KEY.down, 0],
+      [KEY.down, 1],
+      [KEY.up, 0],
+      [KEY.end, 'last'],
+      [KEY.home, 0],
+    ]);
+    // The chat open now is not the first result; Enter on the first opens it.
+    const name = (await rovingState(RESULTS, 'data-none')).focused;
+    const opened = await run(`return new URLSearchParams(location.search).get('chatId');`);
+    await press(KEY.enter);
+    await waitFor(`return !document.querySelector('[data-chat-search-backdrop]');`);
+    await waitFor(`return new URLSearchParams(location.search).get('chatId') !== ${JSON.stringify(opened)};`);
+    const shown = await run(`return document.querySelector('nav [aria-current="true"]')?.textContent.trim() ?? '';`);
+    assert.ok(shown && name.endsWith(shown), `the chosen result "${name}" is the chat shown ("${shown}")`);
   });
 
   it('opens the settings and switches to the dark theme', async () => {

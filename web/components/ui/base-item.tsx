@@ -3,6 +3,7 @@ import { Menu, type MenuEntry } from './menu';
 import { Row, RowText } from './row';
 import { isMenuKey, ROW_MENU_KEYS } from './row-menu-key';
 import { RowMore } from './row-more';
+import { ROVING_ITEM } from './use-roving-focus';
 import { Skeleton } from './skeleton';
 import { Text } from './text';
 
@@ -53,9 +54,11 @@ export function BaseItem({
       aria-current={selected || undefined}
       aria-keyshortcuts={menuItems ? ROW_MENU_KEYS : undefined}
       data-item={id}
+      // A placeholder while loading: neither an entry of its list nor pressable.
+      {...(loading ? {} : { [ROVING_ITEM]: '' })}
       selected={selected}
       menuOpen={menuOpen}
-      onPress={onPress ? () => onPress(id) : undefined}
+      onPress={onPress && !loading ? () => onPress(id) : undefined}
       onKeyDown={(event) => {
         if (menuItems && isMenuKey(event)) {
           event.preventDefault();

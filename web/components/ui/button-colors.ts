@@ -15,7 +15,10 @@ const IDLE: Record<ButtonVariant, (tokens: Tokens) => ButtonColors> = {
   neutral: (t) => ({ background: t.fillsOpaque.tertiary, label: t.labels.primary }),
   primary: (t) => ({ background: t.controls.tint, label: t.labels.white }),
   secondary: (t) => ({ background: t.controls.tintLight, label: t.accents.brand }),
-  destructive: (t) => ({ background: t.controls.destructiveRed, label: t.accents.red }),
+  destructive: (t) => ({
+    background: t.controls.destructiveRed,
+    label: t.controls.destructiveLabel,
+  }),
   ghost: (t) => ({ background: t.transparent, label: t.accents.brand }),
   'ghost-neutral': (t) => ({ background: t.transparent, label: t.labels.primary }),
   borderless: (t) => ({ background: t.transparent, label: t.accents.brand }),

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { resolveTokens, type ThemeMode } from '@/lib/theme';
 import { Button } from './button';
 import { buttonColors, type ButtonState, type ButtonVariant } from './button-colors';
-import { darken, fade } from './color';
+import { contrastRatio, darken, fade } from './color';
 import { renderThemed } from './test-utils';
 
 afterEach(cleanup);
@@ -30,6 +30,21 @@ describe('colour operations', () => {
   });
 });
 
+describe('contrast ratio', () => {
+  it.each([
+    ['#000000', '#ffffff', 21],
+    ['#ffffff', '#ffffff', 1],
+    ['rgb(118, 118, 118)', 'rgb(255, 255, 255)', 4.54],
+  ])('of %s and %s is %s', (first, second, ratio) => {
+    expect(contrastRatio(first, second)).toBeCloseTo(ratio, 2);
+    expect(contrastRatio(second, first)).toBeCloseTo(ratio, 2);
+  });
+
+  it('is unknown for a colour it cannot read', () => {
+    expect(contrastRatio('red', '#fff')).toBeUndefined();
+  });
+});
+
 describe('button colours by variant and state', () => {
   // Expected values straight from the palette: hovered darkens by 0.1, pressed by 0.2 (both
   // opaque), disabled fades to alpha 0.5.
@@ -43,7 +58,7 @@ describe('button colours by variant and state', () => {
     ['primary', 'hovered', 'light', 'rgba(0, 113, 63, 1)', 'rgba(255, 255, 255, 1)'],
     ['primary', 'pressed', 'light', 'rgba(0, 100, 56, 1)', 'rgba(204, 204, 204, 1)'],
     ['secondary', 'disabled', 'light', 'rgba(38, 208, 124, 0.5)', 'rgba(0, 125, 70, 0.5)'],
-    ['destructive', 'idle', 'dark', 'rgba(255, 208, 209, 1)', 'rgba(255, 105, 97, 1)'],
+    ['destructive', 'idle', 'dark', 'rgba(255, 208, 209, 1)', 'rgba(158, 0, 16, 1)'],
     ['ghost', 'hovered', 'light', 'transparent', 'rgba(0, 125, 70, 1)'],
     ['ghost', 'pressed', 'light', 'transparent', 'rgba(0, 125, 70, 1)'],
     ['ghost-neutral', 'disabled', 'dark', 'transparent', 'rgba(255, 255, 255, 0.5)'],
@@ -55,6 +70,18 @@ describe('button colours by variant and state', () => {
 
   it.each(cases)('%s %s in %s mode', (variant, state, mode, background, label) => {
     expect(buttonColors(variant, state, resolveTokens(mode))).toEqual({ background, label });
+  });
+
+  // Text at 4.5:1 on its own fill whether idle, pointed at or pressed, in both looks.
+  it.each(
+    (['light', 'dark'] as const).flatMap((mode) =>
+      (['idle', 'hovered', 'pressed'] as const).flatMap((state) =>
+        (['primary', 'destructive'] as const).map((variant) => [variant, state, mode] as const),
+      ),
+    ),
+  )('%s %s in %s mode has a label at 4.5:1 or more', (variant, state, mode) => {
+    const { background, label } = buttonColors(variant, state, resolveTokens(mode));
+    expect(contrastRatio(label, background)).toBeGreaterThanOrEqual(4.5);
   });
 
   it('makes a disabled neutral button darker than an enabled one', () => {

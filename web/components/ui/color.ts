@@ -69,3 +69,26 @@ export function withAlpha(color: string, alpha: number): string {
   const parsed = parseColor(color);
   return parsed ? formatColor({ ...parsed, a: alpha }) : color;
 }
+
+function relativeLuminance({ r, g, b }: Rgba): number {
+  const linear = (channel: number) => {
+    const value = channel / 255;
+    return value <= 0.04045 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+/**
+ * The contrast ratio (1–21) of two opaque colours, as the accessibility guidelines measure it;
+ * undefined when either cannot be read.
+ */
+export function contrastRatio(first: string, second: string): number | undefined {
+  const a = parseColor(first);
+  const b = parseColor(second);
+  if (!a || !b) return undefined;
+  const [light, dark] = [relativeLuminance(a), relativeLuminance(b)].sort((x, y) => y - x) as [
+    number,
+    number,
+  ];
+  return (light + 0.05) / (dark + 0.05);
+}

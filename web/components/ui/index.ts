@@ -55,3 +55,4 @@ export { Stack, type StackGap, type StackProps } from './stack';
 export { Switch, type SwitchProps, type SwitchSize } from './switch';
 export { Text, type TextProps } from './text';
 export { Thumbnail, type ThumbnailProps } from './thumbnail';
+export { ROVING_ITEM, useRovingFocus, type RovingFocus } from './use-roving-focus';

@@ -4,7 +4,7 @@
 // inside anything pressable.
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState, type ReactElement } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { AlertDialog } from './alert-dialog';
 import { BaseItem } from './base-item';
 import { Menu, type MenuEntry } from './menu';
@@ -138,6 +138,79 @@ describe('a menu', () => {
     await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
     await waitFor(() => expect(focused()).toBe(anchor));
     expect(onSelect).not.toHaveBeenCalled();
+  });
+});
+
+describe('a menu without focus guards', () => {
+  // WebKit knows `inert`; jsdom does not, and without it the menu library forces its guards back.
+  // jsdom draws nothing either: every element is given a box, so that it counts as shown.
+  const clientRects = HTMLElement.prototype.getClientRects;
+  beforeAll(() => {
+    HTMLElement.prototype.getClientRects = function getClientRects() {
+      return [new DOMRect(0, 0, 10, 10)] as unknown as DOMRectList;
+    };
+    Object.defineProperty(HTMLElement.prototype, 'inert', {
+      configurable: true,
+      get(this: HTMLElement) {
+        return this.hasAttribute('inert');
+      },
+      set(this: HTMLElement, value: boolean) {
+        this.toggleAttribute('inert', value);
+      },
+    });
+  });
+  afterAll(() => {
+    HTMLElement.prototype.getClientRects = clientRects;
+    Reflect.deleteProperty(HTMLElement.prototype, 'inert');
+  });
+
+  // Before the anchor, the anchor with its menu, and after it: where Tab leaves the menu for.
+  function Page() {
+    return (
+      <>
+        <button type="button">Before</button>
+        <MenuOpener onSelect={() => {}} />
+        <button type="button">After</button>
+      </>
+    );
+  }
+
+  async function openMenu() {
+    renderThemed(<Page />);
+    const anchor = screen.getByRole('button', { name: 'Actions' });
+    anchor.focus();
+    fireEvent.click(anchor);
+    await waitFor(() => expect(focused()).toBe(screen.getByRole('menuitem', { name: 'Rename' })));
+    return anchor;
+  }
+
+  it('renders nothing focusable beyond its entries (WebKit would announce guards as unnamed buttons)', async () => {
+    await openMenu();
+    const stops = [
+      ...document.querySelectorAll<HTMLElement>('button, [tabindex]:not([tabindex="-1"])'),
+    ].filter((element) => !element.closest('[role="menu"]'));
+    expect(stops.map((element) => element.textContent)).toEqual(['Before', 'Actions', 'After']);
+    expect(document.querySelectorAll('[data-floating-ui-focus-guard]')).toHaveLength(0);
+  });
+
+  it('puts its list orientation on the menu itself, where the attribute is allowed', async () => {
+    await openMenu();
+    const oriented = [...document.querySelectorAll('[aria-orientation]')];
+    expect(oriented.map((element) => element.getAttribute('role'))).toEqual(['menu']);
+  });
+
+  it.each([
+    ['Tab', 'After', {}],
+    ['Shift+Tab', 'Actions', { shiftKey: true }],
+    ['Escape', 'Actions', {}],
+  ] as const)('closes on %s and leaves the focus on "%s"', async (key, target, modifiers) => {
+    await openMenu();
+    fireEvent.keyDown(screen.getByRole('menuitem', { name: 'Pin' }), {
+      key: key === 'Escape' ? 'Escape' : 'Tab',
+      ...modifiers,
+    });
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+    await waitFor(() => expect(focused()).toBe(screen.getByRole('button', { name: target })));
   });
 });
 

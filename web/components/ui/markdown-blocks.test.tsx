@@ -127,9 +127,11 @@ describe('drawing a block at a time', () => {
 
   it('draws a sealed block once while the text grows after it', () => {
     const view = renderThemed(<MarkdownBlocksView live>{'# One\n\nTwo'}</MarkdownBlocksView>);
-    const first = view.container.querySelector('h1');
+    // A reply's level-one heading is announced at level two.
+    const first = view.container.querySelector('h2');
+    expect(first?.textContent).toBe('One');
     view.rerender(<MarkdownBlocksView live>{'# One\n\nTwo and more'}</MarkdownBlocksView>);
-    expect(view.container.querySelector('h1')).toBe(first);
+    expect(view.container.querySelector('h2')).toBe(first);
     expect(view.container.querySelector('[data-markdown-tail]')?.textContent).toBe('Two and more');
   });
 

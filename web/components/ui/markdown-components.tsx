@@ -5,13 +5,19 @@ import { CodeBlock, MONOSPACE_FONT } from './code-block';
 import { codeOfPre } from './markdown-code';
 import { Text } from './text';
 
-const HEADINGS: [keyof Components & `h${number}`, TypographyVariant][] = [
-  ['h1', 'title1'],
-  ['h2', 'title2'],
-  ['h3', 'title3'],
-  ['h4', 'headline'],
-  ['h5', 'subheadline'],
-  ['h6', 'footnote'],
+type HeadingTag = keyof Components & `h${number}`;
+
+/**
+ * Each Markdown heading with the look it keeps and the level it is announced at: one lower than
+ * written (h6 stays h6), so a reply's `#` never becomes a second level-one heading of the page.
+ */
+const HEADINGS: [HeadingTag, TypographyVariant, HeadingTag][] = [
+  ['h1', 'title1', 'h2'],
+  ['h2', 'title2', 'h3'],
+  ['h3', 'title3', 'h4'],
+  ['h4', 'headline', 'h5'],
+  ['h5', 'subheadline', 'h6'],
+  ['h6', 'footnote', 'h6'],
 ];
 
 export const MARKDOWN_PICTURE_SIZE = 280;
@@ -156,10 +162,10 @@ export function useMarkdownComponents(): Components {
       ),
       td: ({ children }) => <td style={cell}>{children}</td>,
     };
-    for (const [tag, variant] of HEADINGS) {
+    for (const [tag, variant, shownAs] of HEADINGS) {
       components[tag] = ({ children }) => (
         <Text
-          as={tag}
+          as={shownAs}
           variant={variant}
           role={tag === 'h6' ? 'secondary' : 'label'}
           style={{ margin: '12px 0 6px' }}

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup } from '@testing-library/react';
 import { afterEach, expect, it } from 'vitest';
-import { TypographySettingsProvider } from '@/lib/theme';
+import { TypographySettingsProvider, type TypographyVariant } from '@/lib/theme';
 import { MarkdownView } from './markdown-view';
 import { renderThemed } from './test-utils';
+import { Text } from './text';
 
 afterEach(cleanup);
 
@@ -27,7 +28,31 @@ it.each([
       <MarkdownView>{'# Title\n\n###### Small print'}</MarkdownView>
     </TypographySettingsProvider>,
   );
-  for (const tag of ['h1', 'h6']) {
+  for (const tag of ['h2', 'h6']) {
     expect(container.querySelector<HTMLElement>(tag)?.style.fontWeight).toBe(weight);
   }
+});
+
+// A reply sits on a page with a level-one heading of its own: its headings are announced a level
+// lower than written (the last level stays), drawn at the size of the level written.
+it.each<[string, number, TypographyVariant]>([
+  ['# Title', 2, 'title1'],
+  ['## Part', 3, 'title2'],
+  ['### Section', 4, 'title3'],
+  ['#### Point', 5, 'headline'],
+  ['##### Detail', 6, 'subheadline'],
+  ['###### Small print', 6, 'footnote'],
+])('announces %s at level %i, drawn as %s', (markdown, level, variant) => {
+  const { container } = renderThemed(
+    <>
+      <MarkdownView>{markdown}</MarkdownView>
+      <Text variant={variant} data-sample="">
+        sample
+      </Text>
+    </>,
+  );
+  const headings = container.querySelectorAll<HTMLElement>('h1, h2, h3, h4, h5, h6');
+  expect([...headings].map((heading) => heading.tagName)).toEqual([`H${level}`]);
+  const sample = container.querySelector<HTMLElement>('[data-sample]');
+  expect(headings[0]?.style.fontSize).toBe(sample?.style.fontSize);
 });

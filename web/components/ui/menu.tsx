@@ -16,11 +16,20 @@ import {
   useListNavigation,
   type Placement,
 } from '@floating-ui/react';
-import { useEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import {
+  useEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type ReactNode,
+  type RefObject,
+} from 'react';
+import { tabbable } from 'tabbable';
 import { useTheme } from '@/lib/theme';
 import { GlassContainer } from './glass-container';
 import type { IconName } from './icon';
 import { MenuItem } from './menu-item';
+import { tabOutTarget } from './menu-tab-out';
 
 export interface MenuEntry {
   id: string;
@@ -64,7 +73,9 @@ const MAX_HEIGHT = 250;
 /**
  * A popover list of entries, 8 px from its anchor, flipped to the other side or shifted along
  * when the window has no room. The arrow keys, Home and End move between entries, Enter or Space
- * chooses one, Escape or Tab closes the menu.
+ * chooses one, Escape closes the menu and gives the focus back to its trigger, Tab closes it and
+ * moves on from the trigger. It renders no focus guards: WebKit exposes each guard to screen
+ * readers as an unnamed button.
  */
 export function Menu(props: MenuProps) {
   const parentId = useFloatingParentNodeId();
@@ -141,6 +152,24 @@ function MenuNode({
 
   const { setReference, setFloating } = context.refs;
 
+  const tabOut = (event: KeyboardEvent<HTMLElement>) => {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    const reference = context.elements.domReference;
+    const trigger =
+      returnFocus?.current ?? (reference ? tabbable(reference)[0] : undefined) ?? undefined;
+    const target = trigger && tabOutTarget(trigger, event.currentTarget, event.shiftKey);
+    if (!target) {
+      // Nothing to move on to: the menu closes and the focus goes back as on Escape.
+      event.preventDefault();
+      onOpenChange(false);
+      return;
+    }
+    event.preventDefault();
+    // The focus leaves first, so closing does not hand it back to the trigger.
+    target.focus();
+    onOpenChange(false);
+  };
+
   const choose = (entry: MenuEntry) => {
     entry.onSelect?.();
     onSelect?.(entry.id);
@@ -155,17 +184,21 @@ function MenuNode({
         {anchor}
       </span>
       {visible ? (
-        <FloatingPortal>
+        <FloatingPortal preserveTabOrder={false}>
           <FloatingFocusManager
             context={context}
             modal={false}
+            guards={false}
             initialFocus={0}
             returnFocus={returnFocus ?? true}
           >
+            {/* The menu role sits on the floating element, which carries the list's orientation. */}
             <div
               ref={setFloating}
+              role="menu"
+              aria-label={label}
               style={{ ...floatingStyles, zIndex: 1200, minWidth }}
-              {...getFloatingProps()}
+              {...getFloatingProps({ onKeyDown: tabOut })}
             >
               <GlassContainer
                 liquid={liquid}
@@ -173,8 +206,6 @@ function MenuNode({
                 surfaceStyle={{ background: liquid ? undefined : tokens.backgrounds.level2 }}
               >
                 <div
-                  role="menu"
-                  aria-label={label}
                   style={{
                     maxHeight: `var(--orlune-menu-max-height, ${MAX_HEIGHT}px)`,
                     overflowY: 'auto',

@@ -1,4 +1,11 @@
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import {
+  useEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type KeyboardEvent,
+  type ReactNode,
+} from 'react';
 import { useTranslation } from 'react-i18next';
 import { FONT_FAMILY, useTheme } from '@/lib/theme';
 import { withAlpha } from './color';
@@ -36,6 +43,8 @@ export interface SearchProps {
   /** Start as a round button that springs open when pressed. */
   expandOnClick?: boolean | undefined;
   onSubmit?: ((value: string) => void) | undefined;
+  /** Keys pressed in the field, before its own handling (Enter submits). */
+  onKeyDown?: ((event: KeyboardEvent<HTMLInputElement>) => void) | undefined;
   onFocus?: (() => void) | undefined;
   onBlur?: (() => void) | undefined;
   autoFocus?: boolean | undefined;
@@ -54,6 +63,7 @@ export function Search({
   clearable = true,
   expandOnClick = false,
   onSubmit,
+  onKeyDown,
   onFocus,
   onBlur,
   autoFocus,
@@ -115,6 +125,7 @@ export function Search({
         tabIndex={closed ? -1 : undefined}
         onChange={(event) => onChangeText(event.target.value)}
         onKeyDown={(event) => {
+          onKeyDown?.(event);
           if (event.key === 'Enter') {
             onSubmit?.(value);
           }

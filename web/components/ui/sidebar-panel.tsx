@@ -3,6 +3,7 @@ import { motion, useReducedMotion, useTheme } from '@/lib/theme';
 import { BaseItem, type BaseItemProps } from './base-item';
 import { ListItem } from './list-item';
 import { ScrollArea } from './scroll-area';
+import { useRovingFocus } from './use-roving-focus';
 import { useSpring } from './use-spring';
 
 export const SIDEBAR_PANEL_WIDTH_PX = 280;
@@ -60,6 +61,8 @@ export function SidebarPanel({
   const [ownSelection, setOwnSelection] = useState<string>();
   const highlighted = selectedId ?? ownSelection;
   const fullyOpen = open && width === SIDEBAR_PANEL_WIDTH_PX;
+  // The rows of every group are one list of the arrow keys and one Tab stop.
+  const { attach: attachRows, ...rowKeys } = useRovingFocus<HTMLElement>();
 
   // The content does not depend on the width, so frames of the spring skip it.
   const content = useMemo(() => {
@@ -123,7 +126,14 @@ export function SidebarPanel({
       >
         {header}
         <ScrollArea style={{ flex: 1 }}>
-          <nav aria-label={navigationLabel}>{content}</nav>
+          <nav
+            ref={attachRows}
+            aria-label={navigationLabel}
+            onKeyDown={rowKeys.onKeyDown}
+            onFocus={rowKeys.onFocus}
+          >
+            {content}
+          </nav>
         </ScrollArea>
         {footer}
       </div>

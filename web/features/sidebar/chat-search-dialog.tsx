@@ -1,6 +1,14 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { GlassSurface, ModalLayer, Row, Search, Text } from '@/components/ui';
+import {
+  GlassSurface,
+  ModalLayer,
+  Row,
+  ROVING_ITEM,
+  Search,
+  Text,
+  useRovingFocus,
+} from '@/components/ui';
 import { CategoryAvatar } from '@/features/agents';
 import { useReducedMotion } from '@/lib/theme';
 import { chatSearchSections, type DateLanguage, type SectionTitle } from './chat-search-rows';
@@ -19,7 +27,13 @@ export interface ChatSearchDialogProps {
 
 function ResultRow({ name, onPress }: { name: string; onPress: () => void }) {
   return (
-    <Row as="button" variant="result" data-chat-search-row="" onPress={onPress}>
+    <Row
+      as="button"
+      variant="result"
+      data-chat-search-row=""
+      {...{ [ROVING_ITEM]: '' }}
+      onPress={onPress}
+    >
       <CategoryAvatar name={name} size="xxs" />
       <Text variant="subheadline" role="label" numberOfLines={1} style={{ minWidth: 0 }}>
         {name}
@@ -40,6 +54,8 @@ export function ChatSearchDialog({
   const reducedMotion = useReducedMotion();
   const query = useChatSearch(search, open);
   const chosen = useRef<string | null>(null);
+  // The results are one Tab stop; Down from the search field goes to them.
+  const { attach: attachResults, ...results } = useRovingFocus<HTMLDivElement>();
   // Rendered from opening until the hiding has finished.
   const [shown, setShown] = useState(open);
   const [previousOpen, setPreviousOpen] = useState(open);
@@ -113,8 +129,16 @@ export function ChatSearchDialog({
           placeholder={t('sidebar.search.placeholder')}
           radius="pill"
           autoFocus
+          onKeyDown={(event) => {
+            if (event.key === 'ArrowDown' && results.focusStop()) event.preventDefault();
+          }}
         />
-        <div style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}>
+        <div
+          ref={attachResults}
+          onKeyDown={results.onKeyDown}
+          onFocus={results.onFocus}
+          style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}
+        >
           {!hasRows ? (
             <Text variant="subheadline" role="secondary" as="p" style={{ padding: 8 }}>
               {query.isLoading ? t('searchChats.loading') : t('searchChats.empty')}

@@ -323,3 +323,98 @@ describe('the chat search dialog', () => {
     expect(view.container.querySelector('[data-where]')?.textContent).toBe('/');
   });
 });
+
+describe('the arrow keys in the sidebar and in the chat search results', () => {
+  const entries = (root: ParentNode) =>
+    [...root.querySelectorAll<HTMLElement>('[data-roving-item]')].filter(
+      (entry) => entry.closest('[inert]') === null,
+    );
+  const stops = (root: ParentNode) => entries(root).filter((entry) => entry.tabIndex === 0);
+
+  const lists: Array<[string, () => Promise<ParentNode>]> = [
+    ['the sidebar', async () => frame('/', 3).container.querySelector('nav') as HTMLElement],
+    [
+      'the chat search results',
+      async () => {
+        const found = ['Plans', 'Budget', 'Trips'].map((name, index) => ({
+          ...session(`s${index}`, 'a1', name),
+          updatedAt: new Date().toISOString(),
+        }));
+        vi.spyOn(sessionService, 'searchSessions').mockResolvedValue({ items: found, total: 3 });
+        const view = frame('/', 3);
+        act(() =>
+          fireEvent.click(view.container.querySelector('[data-chat-search-entry]') as HTMLElement),
+        );
+        await waitFor(() => expect(document.querySelector('[role="dialog"] input')).not.toBeNull());
+        fireEvent.change(document.querySelector('[role="dialog"] input') as HTMLElement, {
+          target: { value: 'p' },
+        });
+        await waitFor(() =>
+          expect(document.querySelectorAll('[data-chat-search-row]')).toHaveLength(3),
+        );
+        return document.querySelector('[role="dialog"]') as HTMLElement;
+      },
+    ],
+  ];
+  // Where the focus starts and goes, by position: the first, the second, or the last entry.
+  const keys: Array<[string, 'first' | 'second' | 'last', 'first' | 'second' | 'last']> = [
+    ['ArrowDown', 'first', 'second'],
+    ['ArrowUp', 'second', 'first'],
+    ['ArrowUp', 'first', 'first'],
+    ['ArrowDown', 'last', 'last'],
+    ['End', 'first', 'last'],
+    ['Home', 'last', 'first'],
+  ];
+  const at = (list: HTMLElement[], place: 'first' | 'second' | 'last') =>
+    place === 'first' ? list[0] : place === 'second' ? list[1] : list.at(-1);
+
+  it.each(lists.flatMap(([name, open]) => keys.map((key) => [name, ...key, open] as const)))(
+    'in %s, %s from the %s entry goes to the %s',
+    async (_name, key, from, to, open) => {
+      const root = await open();
+      const list = entries(root);
+      expect(list.length).toBeGreaterThan(2);
+      act(() => at(list, from)?.focus());
+      act(() => fireEvent.keyDown(document.activeElement as HTMLElement, { key }));
+      expect(document.activeElement).toBe(at(list, to));
+      expect(stops(root)).toEqual([at(list, to)]);
+    },
+  );
+
+  it.each(lists)('%s is one Tab stop, the entry focused last', async (_name, open) => {
+    const root = await open();
+    const list = entries(root);
+    expect(stops(root)).toEqual([list[0]]);
+    act(() => list[0]?.focus());
+    act(() => fireEvent.keyDown(list[0] as HTMLElement, { key: 'ArrowDown' }));
+    act(() => fireEvent.keyDown(list[1] as HTMLElement, { key: 'ArrowDown' }));
+    act(() => (document.activeElement as HTMLElement).blur());
+    expect(stops(root)).toEqual([list[2]]);
+  });
+
+  it('opens a sidebar row with Enter and still opens its menu with Shift+F10', async () => {
+    const view = frame('/', 3);
+    const chat = view.item('/chat?agentId=a1&chatId=c7');
+    act(() => chat.focus());
+    act(() => fireEvent.keyDown(chat, { key: 'Enter' }));
+    expect(view.container.querySelector('[data-where]')?.textContent).toBe(
+      '/chat?agentId=a1&chatId=c7',
+    );
+
+    act(() => fireEvent.keyDown(chat, { key: 'F10', shiftKey: true }));
+    await waitFor(() => expect(document.activeElement?.getAttribute('role')).toBe('menuitem'));
+    // The menu's own arrow keys do not move the list behind it.
+    act(() => fireEvent.keyDown(document.activeElement as HTMLElement, { key: 'ArrowDown' }));
+    expect(document.activeElement?.getAttribute('role')).toBe('menuitem');
+    act(() => fireEvent.keyDown(document.activeElement as HTMLElement, { key: 'Escape' }));
+    await waitFor(() => expect(document.activeElement).toBe(chat));
+  });
+
+  it('goes from the chat search field down to the first result', async () => {
+    const root = await lists[1]?.[1]();
+    const field = document.querySelector('[role="dialog"] input') as HTMLElement;
+    act(() => field.focus());
+    act(() => fireEvent.keyDown(field, { key: 'ArrowDown' }));
+    expect(document.activeElement).toBe(entries(root as ParentNode)[0]);
+  });
+});

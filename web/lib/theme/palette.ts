@@ -104,6 +104,9 @@ export const palette = {
     tint: pair(BRAND_DEEP),
     tintLight: pair(rgb(38, 208, 124, 0.1)),
     destructiveRed: pair(rgb(255, 205, 206), rgb(255, 208, 209)),
+    // The label on that pink: the accent red there gives 3.8:1 (light) and 2:1 (dark); this
+    // deeper red keeps 4.5:1 while the button is pointed at (darker pink) or pressed.
+    destructiveLabel: pair(rgb(158, 0, 16)),
   },
   backgrounds: {
     level1: pair(rgb(255, 255, 255), rgb(30, 30, 30)),

@@ -507,7 +507,7 @@ describe('what the list shows', () => {
     const tail = () => messageElement('a1').querySelector('[data-markdown-tail]')?.textContent;
     const finished = blocks();
     expect(finished.map((block) => block.innerHTML)).toEqual([
-      expect.stringMatching(/^<h1[^>]*>Первый<\/h1>$/),
+      expect.stringMatching(/^<h2[^>]*>Первый<\/h2>$/),
       expect.stringMatching(/^<p[^>]*>Второй <strong[^>]*>абзац<\/strong>.<\/p>$/),
     ]);
     expect(tail()).toBe('Тре');
