@@ -28,6 +28,9 @@ describe('shortcut of a key press', () => {
     [{ ctrlKey: true, code: 'KeyN', key: 'т' }, 'textarea', 'newChat'],
     [{ ctrlKey: true, code: 'KeyK', key: 'k' }, 'input', 'searchChats'],
     [{ ctrlKey: true, code: 'Comma', key: ',' }, 'body', 'settings'],
+    [{ ctrlKey: true, code: '', key: 'k' }, 'body', 'searchChats'],
+    [{ ctrlKey: true, code: 'Unidentified', key: 'N' }, 'body', 'newChat'],
+    [{ ctrlKey: true, code: '', key: 'т' }, 'body', null],
     [{ key: '/', code: 'Slash' }, 'body', 'focusInput'],
     [{ key: '/', code: 'Slash' }, 'checkbox', 'focusInput'],
     // Typed where it is typed, never taken.

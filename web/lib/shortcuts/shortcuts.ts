@@ -26,6 +26,22 @@ const WITH_CTRL: Readonly<Record<string, ShortcutId>> = {
   Comma: 'settings',
 };
 
+// Key presses that carry no place on the keyboard (an on-screen keyboard, remote or injected
+// input) are matched by the character instead.
+const WITH_CTRL_BY_KEY: Readonly<Record<string, ShortcutId>> = {
+  n: 'newChat',
+  k: 'searchChats',
+  ',': 'settings',
+};
+
+function ctrlShortcut(event: KeyboardEvent): ShortcutId | null {
+  if (event.shiftKey) return null;
+  if (event.code === '' || event.code === 'Unidentified') {
+    return WITH_CTRL_BY_KEY[event.key.toLowerCase()] ?? null;
+  }
+  return WITH_CTRL[event.code] ?? null;
+}
+
 const MODAL = '[aria-modal="true"], [role="alertdialog"], [role="menu"]';
 
 /** A place where a plain key is typed: a text field, a text area or editable content. */
@@ -54,7 +70,7 @@ export function isTextEntry(target: EventTarget | null): boolean {
 export function shortcutOf(event: KeyboardEvent): ShortcutId | null {
   if (event.defaultPrevented || event.isComposing || event.altKey || event.metaKey) return null;
   if (document.querySelector(MODAL)) return null;
-  if (event.ctrlKey) return event.shiftKey ? null : (WITH_CTRL[event.code] ?? null);
+  if (event.ctrlKey) return ctrlShortcut(event);
   if (event.key === '/' && !isTextEntry(event.target)) return 'focusInput';
   return null;
 }
