@@ -46,10 +46,10 @@ describe('a long Markdown reply streamed into the shell', () => {
       `const answer = [...document.querySelectorAll(${JSON.stringify(ANSWER)})].at(-1);
       const code = answer?.querySelector('[data-language]');
       const streaming = !!document.querySelector(${JSON.stringify(STOP)});
-      if (streaming && answer?.querySelector('h2') && code) {
+      if (streaming && answer?.querySelector('h3') && code) {
         window.__midStream = {
           streaming,
-          heading: answer.querySelector('h2').textContent,
+          heading: answer.querySelector('h3').textContent,
           language: code.dataset.language,
           label: code.querySelector('[data-code-language]')?.textContent ?? null,
           copy: !!code.querySelector('button[aria-label="Копировать код"]'),
@@ -80,6 +80,8 @@ describe('a long Markdown reply streamed into the shell', () => {
     );
     assert.equal(await page.count(`${ANSWER} [data-language]`), 92);
     assert.equal(await page.count(`${ANSWER} table`), 18);
-    assert.equal(await page.count(`${ANSWER} h1`), 1);
+    // The reply's one "#" title is announced a level lower, so the page keeps its own h1.
+    assert.equal(await page.count(`${ANSWER} h1`), 0);
+    assert.equal(await page.count(`${ANSWER} h2`), 1);
   });
 });

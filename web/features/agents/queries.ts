@@ -116,17 +116,13 @@ export function createAgentQueries(service: AgentsService) {
         params,
       ),
 
-    /**
-     * One of the user's agents, polled every 5 s unless the caller turns polling off; also while
-     * the window is hidden behind another one, so a launch that ends there is still told.
-     */
+    /** One of the user's agents, polled every 5 s unless the caller turns polling off. */
     agent: (id: string, options: { polling?: boolean; enabled?: boolean } = {}) =>
       queryOptions({
         queryKey: agentKeys.agent(id),
         queryFn: ({ signal }): Promise<AgentDetail | null> =>
           service.getAgent(id, signal).then((agent) => agent ?? null),
         refetchInterval: options.polling === false ? false : AGENT_REFETCH_MS,
-        refetchIntervalInBackground: true,
         enabled: (options.enabled ?? true) && id !== '',
       }),
 
