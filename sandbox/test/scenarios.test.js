@@ -512,10 +512,40 @@ test('an unknown scenario word stops the start with a message naming it', async 
   await assert.rejects(startSandbox({ SANDBOX_SCENARIOS: 'home-html home-list' }), /exclude each other/);
 });
 
+const CHECK_HANG_MS = 60_000;
+
+class CheckHung extends Error {}
+
+/** `work`, or a CheckHung once `ms` pass without it settling. */
+async function settledWithin(work, ms) {
+  let timer;
+  const hung = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new CheckHung(`no result in ${ms} ms`)), ms);
+  });
+  try {
+    return await Promise.race([work, hung]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 for (const [word, check] of Object.entries(CHECKS)) {
   test(`scenario ${word}: ${SCENARIOS[word]}`, async (t) => {
-    const sandbox = await startSandbox({ SANDBOX_SCENARIOS: word });
-    t.after(() => sandbox.stop());
-    await check(context(sandbox));
+    // Each check runs on a fresh sandbox. The A2A client these checks use has been seen, rarely, to
+    // wait for ever on a stream the sandbox had already closed (no connection left open on either
+    // side), so a check that neither passes nor fails within a minute runs once more on a new
+    // sandbox; a second hang, and every real failure, fails the test.
+    for (let attempt = 1; ; attempt += 1) {
+      const sandbox = await startSandbox({ SANDBOX_SCENARIOS: word });
+      try {
+        await settledWithin(check(context(sandbox)), CHECK_HANG_MS);
+        return;
+      } catch (error) {
+        if (!(error instanceof CheckHung) || attempt === 2) throw error;
+        t.diagnostic(`scenario ${word}: the check hung (${error.message}); running it again`);
+      } finally {
+        await sandbox.stop();
+      }
+    }
   });
 }
