@@ -24,9 +24,9 @@ describe('desktop notifications in the shell', () => {
   before(async () => {
     server = await startNotificationServer();
     signedIn = await startSignedInShell({
-      // The agent launches and the slow agent replies over a few seconds: long enough for the
-      // focus to move away first.
-      sandboxEnv: { SANDBOX_LAUNCH_MS: '3000', SANDBOX_SLOW_MS: '8000' },
+      // The agent launches for 8 s, long enough for the page to load and read it launching, and
+      // the slow agent replies over a few seconds: long enough for the focus to move away first.
+      sandboxEnv: { SANDBOX_LAUNCH_MS: '8000', SANDBOX_SLOW_MS: '8000' },
     });
     page = chatPage(signedIn.shell.session);
     platform = platformOf(signedIn.sandbox, signedIn.environment);
@@ -58,9 +58,7 @@ describe('desktop notifications in the shell', () => {
     await page.waitFor(present(`${system}[aria-checked="true"]`));
   });
 
-  // Open: the journey's page never sees the new agent launching (on this machine it is ready by
-  // the time the page reads it, or the page does not read it while it launches), so no notice.
-  it('tells when a launched agent is ready, and its click opens the agent', { skip: 'the page does not see the agent launching yet' }, async () => {
+  it('tells when a launched agent is ready, and its click opens the agent', async () => {
     agentId = await platform.createAgent('mkt-deep-research', 'Исследователь');
     await page.open(`/chat?agentId=${agentId}`);
     const away = await focusElsewhere();

@@ -1,5 +1,5 @@
 import { useQueryClient, type QueryCacheNotifyEvent } from '@tanstack/react-query';
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { agentNotificationId, notifyDesktop } from '@/lib/notifications';
 import { agentKeys } from './queries';
@@ -22,6 +22,12 @@ function agentOf(event: QueryCacheNotifyEvent): AgentDetail | undefined {
 export function useAgentLaunchNotifications() {
   const queryClient = useQueryClient();
   const { t } = useTranslation();
+  // The texts are read when a notice goes out, so a change of language does not start the record
+  // of the agents seen launching afresh (and lose the notice of one launching now).
+  const translate = useRef(t);
+  useEffect(() => {
+    translate.current = t;
+  }, [t]);
   useEffect(() => {
     const seen = new Map<string, AgentStatusClass>();
     return queryClient.getQueryCache().subscribe((event) => {
@@ -32,6 +38,7 @@ export function useAgentLaunchNotifications() {
       seen.set(agent.id, now);
       if (before !== 'launching' || now === 'launching') return;
       const ready = now === 'ready';
+      const t = translate.current;
       void notifyDesktop({
         kind: 'system',
         id: agentNotificationId(agent.id),
@@ -44,5 +51,5 @@ export function useAgentLaunchNotifications() {
         route: `/chat?agentId=${encodeURIComponent(agent.id)}`,
       });
     });
-  }, [queryClient, t]);
+  }, [queryClient]);
 }
