@@ -91,6 +91,31 @@ describe('the app by keyboard alone', () => {
   const matches = (css) => `el.matches(${JSON.stringify(css)})`;
   const named = (text) => `el.textContent.trim() === ${JSON.stringify(text)}`;
 
+  /**
+   * Presses Escape once the reply is being written (its stop button is shown) and waits for the
+   * answer's stopped note; the reply takes several seconds. A failure tells where the focus was,
+   * what was open and how the reply ended.
+   */
+  async function stopReplyWithEscape() {
+    await waitFor(present('[data-message][data-role="assistant"]'));
+    await waitFor(present('[data-screen="chat"] button[aria-label="Остановить"]'));
+    const pressedAt = await run('return document.querySelector(\'[data-screen="chat"] button[aria-label="Остановить"]\') ? "writing" : "done";');
+    await press(KEY.escape);
+    try {
+      await waitFor(present('[data-message][data-role="assistant"] [data-stopped-note]'), 20_000);
+    } catch (error) {
+      const state = await run(`const last = [...document.querySelectorAll('[data-message][data-role="assistant"]')].at(-1);
+        return JSON.stringify({
+          url: location.search,
+          focus: document.activeElement?.outerHTML.slice(0, 160) ?? null,
+          overlays: [...document.querySelectorAll('[role="dialog"], [role="alertdialog"], [role="menu"], [aria-modal="true"]')].map((el) => el.outerHTML.slice(0, 160)),
+          stopShown: !!document.querySelector('[data-screen="chat"] button[aria-label="Остановить"]'),
+          lastAnswer: last?.textContent.slice(-160) ?? null,
+        });`);
+      throw new Error(`Escape (pressed while the reply was ${pressedAt}) left no stopped note: ${state}`, { cause: error });
+    }
+  }
+
   it('signs in with the keyboard', async () => {
     await waitFor(LOGIN_SHOWN);
     await session.waitUntilVisible();
@@ -151,9 +176,7 @@ describe('the app by keyboard alone', () => {
   it('sends a message and stops the reply', async () => {
     await tabTo(matches('[data-screen="chat"] textarea'), 'the message input');
     await press(...'Проверь изменения', KEY.enter);
-    await waitFor(present('[data-message][data-role="assistant"]'));
-    await press(KEY.escape);
-    await waitFor(present('[data-message][data-role="assistant"] [data-stopped-note]'));
+    await stopReplyWithEscape();
     assert.match(await run(`return document.querySelector('[data-stopped-note]').textContent;`), /Ответ остановлен/);
   });
 
@@ -187,9 +210,7 @@ describe('the app by keyboard alone', () => {
     await waitFor(`return !new URLSearchParams(location.search).get('chatId');`);
     await tabTo(matches('[data-screen="chat"] textarea'), 'the message input of the new chat');
     await press(...'Второй вопрос', KEY.enter);
-    await waitFor(present('[data-message][data-role="assistant"]'));
-    await press(KEY.escape);
-    await waitFor(present('[data-message][data-role="assistant"] [data-stopped-note]'));
+    await stopReplyWithEscape();
     await waitFor(`return document.querySelectorAll('nav [data-item*="chatId="]').length >= 2;`);
 
     // Going back from the input the first sidebar stop is the list's one stop.
@@ -236,8 +257,11 @@ describe('the app by keyboard alone', () => {
     await press(KEY.enter);
     await waitFor(`return !document.querySelector('[data-chat-search-backdrop]');`);
     await waitFor(`return new URLSearchParams(location.search).get('chatId') !== ${JSON.stringify(opened)};`);
-    const shown = await run(`return document.querySelector('nav [aria-current="true"]')?.textContent.trim() ?? '';`);
-    assert.ok(shown && name.endsWith(shown), `the chosen result "${name}" is the chat shown ("${shown}")`);
+    // The sidebar marks the chat shown once the page has drawn it.
+    const shownName = `return document.querySelector('nav [aria-current="true"]')?.textContent.trim() ?? '';`;
+    await waitFor(`const shown = (() => { ${shownName} })(); return shown !== '' && ${JSON.stringify(name)}.endsWith(shown);`, 10_000).catch(
+      async () => assert.fail(`the chosen result "${name}" is not the chat shown ("${await run(shownName)}")`),
+    );
   });
 
   it('opens the settings and switches to the dark theme', async () => {

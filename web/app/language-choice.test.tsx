@@ -3,10 +3,6 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { useTranslation } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, type FakeShell } from '@/lib/bridge/testing/fake-shell';
-import { initI18n } from './translations';
-
-initI18n();
-
 const LANGUAGE_KEY = '@orlune/language';
 
 // Every test loads a fresh page: new module state, like a full page load.
@@ -14,10 +10,12 @@ async function loadPage(stored?: string) {
   if (stored !== undefined) {
     shell.files.set('orlune.app.json', new Map([[LANGUAGE_KEY, stored]]));
   }
-  const [{ RootLayout }, { LanguageRow }] = await Promise.all([
+  const [{ initI18n }, { RootLayout }, { LanguageRow }] = await Promise.all([
+    import('./translations'),
     import('./root-layout'),
     import('@/features/settings/language-row'),
   ]);
+  initI18n();
   function Probe() {
     const { t } = useTranslation();
     return <h1>{t('settings.title')}</h1>;
@@ -48,9 +46,11 @@ afterEach(async () => {
   cleanup();
   shell.remove();
   vi.restoreAllMocks();
-  // The translation library outlives a page in these tests; each starts from Russian again.
+  // The translation library outlives a page in these tests; each starts from Russian again,
+  // with the English texts still to be fetched.
   const { i18next } = await import('@/lib/i18n');
   await i18next.changeLanguage('ru');
+  i18next.removeResourceBundle('en', 'translation');
 });
 
 describe('the language choice', () => {
@@ -73,7 +73,8 @@ describe('the language choice', () => {
     await loadPage();
 
     act(() => fireEvent.click(choice('English')));
-    expect(title()).toBe('Settings');
+    // The English texts arrive with their own script the first time; then all change together.
+    await waitFor(() => expect(title()).toBe('Settings'));
     expect(document.documentElement.lang).toBe('en');
     expect(screen.getByRole('radiogroup', { name: 'Language' })).toBeTruthy();
     expect(screen.getAllByRole('radio').map((radio) => radio.textContent)).toEqual([
@@ -119,7 +120,7 @@ describe('the language choice', () => {
     expect(title()).toBe('Settings');
     locale.mockReturnValue('ru-RU');
     act(() => void window.dispatchEvent(new Event('languagechange')));
-    expect(title()).toBe('Настройки');
+    await waitFor(() => expect(title()).toBe('Настройки'));
   });
 
   it('takes the locale the shell reports over the web view own', async () => {

@@ -10,7 +10,7 @@ import {
   type AppSettings,
   type AppearancePreferences,
 } from '@/lib/prefs';
-import type { LanguagePreference } from '@/lib/i18n';
+import { loadLanguageTexts, resolveLanguage, type LanguagePreference } from '@/lib/i18n';
 
 /** Start-up moments, recorded for the start-up benchmark with the theme shown at that moment. */
 export function markStartUp(name: 'orlune:first-render' | 'orlune:app-ready'): void {
@@ -57,10 +57,20 @@ export function prepareStartUp(): StartUpReads {
     reads = {
       appearance: loadAppearancePreferences(),
       appSettings: loadAppSettings(),
-      language: loadLanguagePreference(),
+      language: loadLanguagePreference().then(withLanguageTexts),
     };
   }
   return reads;
+}
+
+/** The preference, once the texts of its language are there (the window shows them at once). */
+async function withLanguageTexts(preference: LanguagePreference): Promise<LanguagePreference> {
+  try {
+    await loadLanguageTexts(resolveLanguage(preference));
+  } catch (error) {
+    console.error('[StartUp] the texts of the stored language did not load:', error);
+  }
+  return preference;
 }
 
 /**

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { i18next } from '@/lib/i18n';
-import { en, initI18n, ru } from './translations';
+import { hasLanguageTexts, i18next, loadLanguageTexts } from '@/lib/i18n';
+import { initI18n, ru } from './translations';
+import { en } from './translations-en';
 
 type Tree = { [key: string]: string | Tree };
 
@@ -63,9 +64,12 @@ describe('translation resources', () => {
     ]);
   });
 
-  it('speak Russian, fill placeholders, and give English when asked', () => {
+  it('speak Russian, fill placeholders, and give English once its texts are loaded', async () => {
     initI18n();
     expect(i18next.language).toBe('ru');
+    expect(hasLanguageTexts('en')).toBe(false);
+    await loadLanguageTexts('en');
+    expect(hasLanguageTexts('en')).toBe(true);
     expect(i18next.t('confirm.deleteChat.message', { name: 'План' })).toBe(
       'Чат «План» и его история будут удалены.',
     );

@@ -1,11 +1,10 @@
-import { agentsEn, agentsRu } from '@/features/agents/translations';
-import { authEn, authRu } from '@/features/auth/translations';
-import { chatEn, chatRu } from '@/features/chat/translations';
-import { mcpEn, mcpRu } from '@/features/mcp/translations';
-import { settingsEn, settingsRu } from '@/features/settings/translations';
-import { sidebarEn, sidebarRu } from '@/features/sidebar/translations';
-import { initTranslations, type Language } from '@/lib/i18n';
-import { en as sharedEn } from '@/lib/i18n/resources/en';
+import { agentsRu } from '@/features/agents/translations';
+import { authRu } from '@/features/auth/translations';
+import { chatRu } from '@/features/chat/translations';
+import { mcpRu } from '@/features/mcp/translations';
+import { settingsRu } from '@/features/settings/translations';
+import { sidebarRu } from '@/features/sidebar/translations';
+import { initTranslations, registerLanguageTexts, type Language } from '@/lib/i18n';
 import { ru as sharedRu } from '@/lib/i18n/resources/ru';
 
 /** The whole Russian tree: the shared texts and each area's own. */
@@ -19,22 +18,13 @@ export const ru = {
   ...sidebarRu,
 };
 
-export const en = {
-  ...sharedEn,
-  ...authEn,
-  ...agentsEn,
-  ...chatEn,
-  ...mcpEn,
-  ...settingsEn,
-  ...sidebarEn,
-} satisfies typeof ru;
-
-export const resources = {
-  ru: { translation: ru },
-  en: { translation: en },
-} as const;
-
-/** Initialises the translations once per page with every area's texts. */
+/**
+ * Initialises the translations once per page with the Russian texts, the language pages start
+ * in; the English ones load the first time they are shown.
+ */
 export function initI18n(language?: Language) {
-  return initTranslations(resources, language);
+  registerLanguageTexts({
+    en: () => import('./translations-en').then(({ en }) => ({ translation: en })),
+  });
+  return initTranslations({ ru: { translation: ru } }, language);
 }

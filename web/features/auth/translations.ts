@@ -1,4 +1,5 @@
-// Texts of the sign-in screens: Russian (the interface's language), then English.
+// Texts of the sign-in screens: Russian, the interface's first language;
+// the English ones are in translations-en, loaded apart.
 
 export const authRu = {
   login: {
@@ -30,32 +31,4 @@ export const authRu = {
   },
 };
 
-export const authEn = {
-  login: {
-    title: 'To continue working, authorize through Velcor ID.',
-    description:
-      'By continuing to sign in, you confirm your agreement with <termsLink>Terms of Use</termsLink> and <privacyLink>Privacy Policy</privacyLink>.',
-    button: 'Sign in with Velcor ID',
-    cancel: 'Cancel sign-in',
-    logoAlt: 'Velcor logo',
-    return: {
-      pending: {
-        mark: 'Finishing sign-in',
-        heading: 'Finishing sign-in…',
-        text: 'Checking the answer of the identity provider.',
-      },
-      success: {
-        mark: 'Done',
-        heading: 'Done',
-        text: 'You can close this tab and return to Orlune.',
-      },
-      error: {
-        mark: 'Error',
-        heading: 'Something went wrong',
-        text: 'Close the tab and try again',
-      },
-      closingIn: 'The tab closes in {{seconds}} s',
-      closing: 'Closing the tab…',
-    },
-  },
-} satisfies typeof authRu;
+export { authEn } from './translations-en';

@@ -1,4 +1,5 @@
-// Texts of the settings screens: Russian (the interface's language), then English.
+// Texts of the settings screens: Russian, the interface's first language;
+// the English ones are in translations-en, loaded apart.
 
 export const settingsRu = {
   settings: {
@@ -80,82 +81,4 @@ export const settingsRu = {
   },
 };
 
-export const settingsEn = {
-  settings: {
-    title: 'Settings',
-    open: 'Open settings',
-    openProfile: '{{name}} — open settings',
-    shortcuts: {
-      title: 'Keyboard shortcuts',
-      newChat: 'New chat with this agent',
-      searchChats: 'Search chats',
-      settings: 'Settings',
-      focusInput: 'Go to the message field',
-      stopReply: 'Stop the reply',
-    },
-    back: 'Back',
-    forward: 'Forward',
-    items: {
-      integrations: {
-        label: 'Integrations',
-        description: 'Agents and MCP servers on this device',
-      },
-      decoration: 'Decoration',
-      tactileFeedback: 'Tactile feedback',
-      tactileFeedbackNote: 'Works where the device supports it',
-      spelling: 'Spelling',
-      language: 'Language',
-      notifications: 'Notifications',
-      reportProblem: 'Report a problem',
-      logout: 'Logout',
-    },
-    integrations: {
-      noData: {
-        title: 'No integrations',
-        description: 'Launch a local agent to set up its integrations',
-      },
-      mcpNoData: {
-        title: 'No MCP servers',
-        description: 'This agent has no connected MCP servers',
-      },
-      agents: {
-        title: 'Agents',
-        description: 'Local agents and their settings',
-      },
-      mcpServers: {
-        title: 'MCP servers',
-        description: 'Tool servers connected to the agents',
-      },
-    },
-    decoration: {
-      decorationItems: {
-        light: 'Light',
-        dark: 'Dark',
-      },
-      themePreview: {
-        first: 'Theme test',
-        second: 'Done',
-        third: 'Super',
-      },
-      auto: 'Automatically',
-      textSize: 'Text size',
-      boldFont: 'Bold font',
-      resetFontSettings: 'Reset font settings',
-      resetButton: 'Reset',
-      textPreview: {
-        userMessage: 'Looking at how it looks',
-        assistantMessage: 'Everything is clear, we can continue',
-      },
-    },
-    language: {
-      system: 'As on the system',
-      ru: 'Русский',
-      en: 'English',
-    },
-    notifications: {
-      newMessage: 'New messages',
-      system: 'System notifications',
-      errorsAndWarnings: 'Errors and warnings',
-    },
-  },
-} satisfies typeof settingsRu;
+export { settingsEn } from './translations-en';

@@ -1,4 +1,5 @@
-// The navigation sidebar and the chat search: Russian texts, then English.
+// The navigation sidebar and the chat search: the Russian texts;
+// the English ones are in translations-en, loaded apart.
 
 export const sidebarRu = {
   sidebar: {
@@ -35,37 +36,4 @@ export const sidebarRu = {
   },
 };
 
-export const sidebarEn = {
-  sidebar: {
-    toggle: {
-      expand: 'Show sidebar',
-    },
-    search: {
-      placeholder: 'Chat search',
-    },
-    navigation: 'Agents and chats',
-    items: {
-      catalog: 'Agents catalog',
-      showMore: 'Show more',
-      showLess: 'Hide',
-    },
-    chats: {
-      label: 'Your chats',
-      menu: {
-        rename: 'Rename',
-        delete: 'Delete',
-      },
-    },
-    showMore: 'Show more',
-    showLess: 'Hide',
-  },
-  searchChats: {
-    sections: {
-      today: 'Today',
-      yesterday: 'Yesterday',
-      unknownDate: 'No date',
-    },
-    loading: 'Loading…',
-    empty: 'No chats found',
-  },
-} satisfies typeof sidebarRu;
+export { sidebarEn } from './translations-en';

@@ -11,6 +11,12 @@ export {
   type Language,
   type LanguagePreference,
 } from './language';
+export {
+  hasLanguageTexts,
+  loadLanguageTexts,
+  registerLanguageTexts,
+  type LanguageTextsLoader,
+} from './language-texts';
 export { LanguageProvider, useLanguage, type LanguageState } from './language-provider';
 
 /** The language a page starts in, until the stored choice has been read. */

@@ -1,5 +1,6 @@
 import i18next from 'i18next';
 import { hostOs } from '../bridge/core';
+import { hasLanguageTexts, loadLanguageTexts } from './language-texts';
 
 export type Language = 'ru' | 'en';
 
@@ -39,11 +40,29 @@ export function markDocumentLanguage(language: string): void {
   }
 }
 
+// The language asked for last: texts that arrive after another choice do not switch the page.
+let wanted: Language | undefined;
+
 /**
  * Switches every text of the page to the language at once: the translation library tells each
- * screen that reads it, and the document's `lang` follows (see `initTranslations`).
+ * screen that reads it, and the document's `lang` follows (see `initTranslations`). Texts still
+ * on their way are fetched first; the page shows the language it had until they are there.
  */
 export function applyLanguage(language: Language): void {
+  wanted = language;
+  if (hasLanguageTexts(language)) {
+    switchTo(language);
+    return;
+  }
+  loadLanguageTexts(language).then(
+    () => {
+      if (wanted === language) switchTo(language);
+    },
+    (error: unknown) => console.error(`[i18n] the ${language} texts did not load:`, error),
+  );
+}
+
+function switchTo(language: Language): void {
   if (i18next.language !== language) {
     void i18next.changeLanguage(language);
   }
