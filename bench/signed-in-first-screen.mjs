@@ -1,0 +1,138 @@
+// A signed-in user's start as they meet it, against the bare WebKitGTK window in the same run:
+// from launch to the catalogue with its cards, their pictures and the sidebar drawn and still
+// (the window's pixels, as `bench_first_screen` watches them), and the memory of the process tree
+// at the end of the watch. Each start has a fresh profile holding a sign-in of its own; the bare
+// window and the app take turns, so a passing load falls on both. Medians of RUNS starts.
+// Run under Xvfb with a session bus (bench/run does).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import https from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { startSandbox } from '../e2e/lib/sandbox.mjs';
+import { freshEnvironment, repoRoot, shellBinary } from '../e2e/lib/shell-env.mjs';
+import { seedSignedIn, signInAtSandbox } from '../e2e/lib/signed-in.mjs';
+
+const runs = Number(process.env.RUNS ?? 9);
+const watchMs = Number(process.env.WATCH_MS ?? 8000);
+const buildDir = process.env.BUILD_DIR ?? join(repoRoot, 'build');
+const firstScreen = join(buildDir, 'bench', 'bench_first_screen');
+const bare = join(buildDir, 'bench', 'bench_bare_webview');
+const app = process.env.APP ?? shellBinary;
+const PROJECT = '4f9c2e1a-7b3d-4c8e-9a51-2d6f0b8e3c17';
+// Agents of two categories, so the first screen draws two different pictures.
+const SEEDED = ['mkt-orlune-assistant', 'mkt-data-analyst'];
+
+function post(sandbox, path, token, body) {
+  return new Promise((resolve, reject) => {
+    const request = https.request(
+      new URL(path, sandbox.origin),
+      {
+        method: 'POST',
+        ca: readFileSync(sandbox.caFile),
+        headers: { authorization: `Bearer ${token}`, origin: sandbox.origin, 'content-type': 'application/json' },
+      },
+      (response) => {
+        let text = '';
+        response.on('data', (chunk) => (text += chunk));
+        response.on('end', () =>
+          response.statusCode === 200 ? resolve(JSON.parse(text)) : reject(new Error(`${path}: ${response.statusCode} ${text}`)),
+        );
+      },
+    );
+    request.on('error', reject);
+    request.end(JSON.stringify(body));
+  });
+}
+
+/** One watched start: "shown settled pss" as numbers; tried up to three times if it never settled. */
+async function startOnce(program, env) {
+  for (let attempt = 1; attempt <= 3; attempt += 1) {
+    const child = spawn(firstScreen, ['1000', '640', String(watchMs), program], {
+      env,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (chunk) => (out += chunk));
+    child.stderr.on('data', (chunk) => (err += chunk));
+    const code = await new Promise((resolve) => child.once('exit', resolve));
+    const figures = out.trim().split(/\s+/).map(Number);
+    if (code === 0 && figures.length === 3 && figures.every(Number.isFinite)) return figures;
+    console.error(`  (start ${attempt} of ${program} did not settle: ${err.trim().split('\n').at(-1) ?? code}; trying again)`);
+  }
+  throw new Error(`${program} never settled in ${watchMs} ms`);
+}
+
+/** A fresh profile for the bare window: its own data and cache folders. */
+async function bareStart() {
+  const home = mkdtempSync(join(tmpdir(), 'orlune-bench-bare-'));
+  try {
+    return await startOnce(bare, {
+      ...process.env,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+    });
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+/** A fresh profile signed in with a sign-in of its own (refresh tokens rotate). */
+async function appStart(sandbox) {
+  const environment = freshEnvironment({ extraCaFile: sandbox.caFile });
+  try {
+    seedSignedIn(environment, await signInAtSandbox(sandbox));
+    return await startOnce(app, environment.env);
+  } finally {
+    environment.cleanup();
+  }
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const sandbox = await startSandbox({ env: { SANDBOX_LAUNCH_MS: '0' } });
+const bareFigures = [];
+const appFigures = [];
+try {
+  const record = await signInAtSandbox(sandbox);
+  for (const id of SEEDED) {
+    await post(sandbox, `/u-api/ai-agents/v1/${PROJECT}/agents`, record.accessToken, {
+      name: id.replace(/^mkt-/, ''),
+      description: '',
+      options: {
+        prompt: { systemPrompt: '' },
+        env: { rawEnvs: id === 'mkt-orlune-assistant' ? { MAX_TOKENS: '512' } : {}, secretEnvs: {} },
+      },
+      imageSource: { marketplaceAgentId: id },
+      mcpServers: [],
+      mcpServerCatalogRequests: [],
+    });
+  }
+  // One warm-up each, so both start with the same file caches.
+  await bareStart();
+  await appStart(sandbox);
+  for (let i = 0; i < runs; i += 1) {
+    bareFigures.push(await bareStart());
+    appFigures.push(await appStart(sandbox));
+  }
+} finally {
+  await sandbox.stop();
+}
+
+const column = (figures, index) => median(figures.map((row) => row[index]));
+const line = (name, index, unit, scale, target) => {
+  const b = column(bareFigures, index) * scale;
+  const a = column(appFigures, index) * scale;
+  console.log(`  ${name} ${b.toFixed(1)} ${unit} | ${a.toFixed(1)} ${unit} | ${(a / b).toFixed(2)}x (target <= ${target})`);
+};
+console.log(`signed-in start, median of ${runs} starts with a fresh signed-in profile (bare WebKitGTK window | orlune | ratio):`);
+line('main window shown:                ', 0, 'ms', 1, '1.5x');
+line('catalogue with cards drawn, still:', 1, 'ms', 1, '1.3x');
+line(`memory (PSS of the process tree ${watchMs / 1000} s after start):`, 2, 'MB', 1 / 1024, '1.15x');
