@@ -4,7 +4,7 @@
 // ("incremental"). For each: events per second and peak heap of both, and their ratio.
 // Built by `vite build --ssr` and run with `node --expose-gc` (bench/converter does both).
 import { EventConverter, type ChunkWriter } from "../web/lib/a2a/converter";
-import { eventFromWire } from "../web/lib/a2a/http-json";
+import { eventFromWire } from "../web/lib/a2a/http-json-wire";
 import { readServerSentEvents } from "../web/lib/a2a/sse";
 
 const EVENTS = Number(process.env.CONVERTER_EVENTS ?? 5000);
