@@ -71,9 +71,37 @@ describe('PersistedSignInStateStore', () => {
   it.each([['not json'], ['[1,2]'], ['"text"']])('hydrates %j as empty', async (text) => {
     appFile().set(SIGN_IN_STATE_STORE_KEY, text);
     const store = new PersistedSignInStateStore();
-    await store.set('kept-before', 'x');
     await store.hydrate();
     expect(await store.getAllKeys()).toEqual([]);
+  });
+
+  it('keeps the changes not yet saved when it hydrates, and forgets them once saved', async () => {
+    appFile().set(SIGN_IN_STATE_STORE_KEY, '{"oidc.old":"o","oidc.gone":"g"}');
+    const store = new PersistedSignInStateStore();
+    await store.hydrate();
+    // A sign-in begins and another ends while the saved map is still the old one.
+    await store.set('new', 'n');
+    await store.remove('gone');
+    await store.hydrate();
+    expect((await store.getAllKeys()).sort()).toEqual(['new', 'old']);
+
+    await store.flush();
+    appFile().set(SIGN_IN_STATE_STORE_KEY, '{"oidc.other":"x"}');
+    await store.hydrate();
+    expect(await store.getAllKeys()).toEqual(['other']);
+  });
+
+  it('keeps a change made while the store is read', async () => {
+    let answer: (text: string | null) => void = () => {};
+    const store = new PersistedSignInStateStore({
+      read: () => new Promise((resolve) => (answer = resolve)),
+      write: async () => {},
+    });
+    const hydrated = store.hydrate();
+    await store.set('started', 's');
+    answer('{"oidc.earlier":"e"}');
+    await hydrated;
+    expect((await store.getAllKeys()).sort()).toEqual(['earlier', 'started']);
   });
 
   it('ignores a failed save', async () => {

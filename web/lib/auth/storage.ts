@@ -76,11 +76,13 @@ function stateId(key: string): string | null {
 class EntryMap {
   protected entries = new Map<string, string>();
 
-  protected changed(): void {}
+  /** Called after each change of an entry: its new value, or null when it was removed. */
+  protected changed?(key: string, value: string | null): void;
 
   async set(id: string, value: string): Promise<void> {
-    this.entries.set(entryKey(id), value);
-    this.changed();
+    const key = entryKey(id);
+    this.entries.set(key, value);
+    this.changed?.(key, value);
   }
 
   async get(id: string): Promise<string | null> {
@@ -91,7 +93,7 @@ class EntryMap {
     const key = entryKey(id);
     const value = this.entries.get(key) ?? null;
     if (this.entries.delete(key)) {
-      this.changed();
+      this.changed?.(key, null);
     }
     return value;
   }
@@ -101,10 +103,9 @@ class EntryMap {
   }
 
   async clear(): Promise<void> {
-    if (this.entries.size > 0) {
-      this.entries.clear();
-      this.changed();
-    }
+    const keys = [...this.entries.keys()];
+    this.entries.clear();
+    for (const key of keys) this.changed?.(key, null);
   }
 }
 
@@ -125,16 +126,19 @@ export function appStoreSlot(key: string = SIGN_IN_STATE_STORE_KEY): TextSlot {
 
 /**
  * Pending requests inside the shell: all entries in memory, loaded from one app store key by
- * `hydrate` and saved whole 50 ms after the last change, or at once by `flush`.
+ * `hydrate` and saved whole 50 ms after the last change, or at once by `flush`. Changes not yet
+ * saved outlive a `hydrate` (a sign-in started while the store is read again keeps its request).
  */
 export class PersistedSignInStateStore extends EntryMap implements SignInStateStorage {
   #timer: ReturnType<typeof setTimeout> | undefined;
+  /** Entries changed since the last save that wrote them: the new value, or null for removed. */
+  readonly #unsaved = new Map<string, string | null>();
 
   constructor(private readonly slot: TextSlot = appStoreSlot()) {
     super();
   }
 
-  /** Replaces the entries by the stored ones; absent or unreadable storage means none. */
+  /** Replaces the entries by the stored ones, with the changes not yet saved applied over them. */
   async hydrate(): Promise<void> {
     let stored: unknown;
     try {
@@ -153,10 +157,15 @@ export class PersistedSignInStateStore extends EntryMap implements SignInStateSt
         }
       }
     }
+    for (const [key, value] of this.#unsaved) {
+      if (value === null) entries.delete(key);
+      else entries.set(key, value);
+    }
     this.entries = entries;
   }
 
-  protected override changed(): void {
+  protected override changed(key: string, value: string | null): void {
+    this.#unsaved.set(key, value);
     clearTimeout(this.#timer);
     this.#timer = setTimeout(() => void this.flush(), SIGN_IN_STATE_SAVE_DELAY_MS);
   }
@@ -164,10 +173,16 @@ export class PersistedSignInStateStore extends EntryMap implements SignInStateSt
   async flush(): Promise<void> {
     clearTimeout(this.#timer);
     this.#timer = undefined;
+    const writing = new Map(this.#unsaved);
     try {
       await this.slot.write(JSON.stringify(Object.fromEntries(this.entries)));
     } catch {
       // The next change or flush writes the whole map again.
+      return;
+    }
+    // What changed again while the map was written stays unsaved.
+    for (const [key, value] of writing) {
+      if (this.#unsaved.get(key) === value) this.#unsaved.delete(key);
     }
   }
 }
