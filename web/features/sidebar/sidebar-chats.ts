@@ -1,12 +1,14 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useMemo } from 'react';
+// The session modules themselves rather than the sessions index, which also carries the chat's
+// history reading and with it the agent protocol client: the sidebar is part of every screen.
+import { createLocalChatStore } from '@/lib/sessions/chat-store';
 import {
-  createLocalChatStore,
   createSessionMutations,
   createSessionQueries,
-  sessionService,
   type SessionQueryDeps,
-} from '@/lib/sessions';
+} from '@/lib/sessions/queries';
+import { sessionService } from '@/lib/sessions/session-service';
 import { mergeChats } from './sidebar-entries';
 
 // The page's chat sources: the session service and the local chat store in the app store file.

@@ -1,6 +1,7 @@
 // The local chat store: the list of chat records kept under one key of the app store file. Every
 // change reads the whole list, changes it and writes it back, one change at a time.
-import { createIdGenerator, type UIMessage } from 'ai';
+import type { UIMessage } from 'ai';
+import { freshId } from '../a2a/ids';
 import { APP_STORE_FILE, STORE_READ_DELAYS_MS, getAppStore } from '../bridge';
 import { defaultChatSettings, isRecord, type ChatRecord, type ChatSettings } from './records';
 
@@ -29,7 +30,7 @@ export interface NewLocalChat {
   agentNameForIcon?: string | undefined;
 }
 
-const newChatId = createIdGenerator({ size: 21 });
+const newChatId = freshId;
 
 /** A stored record as the chat screen may use it. */
 export function normaliseChatRecord(record: Record<string, unknown>): ChatRecord {

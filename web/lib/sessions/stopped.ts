@@ -2,13 +2,13 @@
 // chat like the rest of it); a task read back in the state "canceled" is marked the same way. The
 // tasks stopped during this page's life are remembered, so that a chat reopened while the agent
 // (which did not confirm the cancel) still works on one shows it stopped instead of following it.
-import { createIdGenerator, type UIMessage } from 'ai';
+import type { UIMessage } from 'ai';
+import { freshId } from '../a2a/ids';
 import { isRecord } from './records';
 
 /** How many stopped tasks the page remembers; the oldest are forgotten first. */
 export const REMEMBERED_STOPPED_TASKS = 500;
 
-const freshId = createIdGenerator({ size: 21 });
 const stoppedTasks = new Set<string>();
 
 export interface StoppedAnswer {
