@@ -1,7 +1,16 @@
 // One chat on the agent page: name, last message and date; over it, a menu to rename or delete.
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { isMenuKey, Menu, Row, RowMore, RowText, ROW_MENU_KEYS, Text } from '@/components/ui';
+import {
+  isMenuKey,
+  Menu,
+  Row,
+  RowMore,
+  RowText,
+  ROVING_ITEM,
+  ROW_MENU_KEYS,
+  Text,
+} from '@/components/ui';
 import type { ChatRecord } from '@/lib/sessions';
 import { useTheme } from '@/lib/theme';
 import { chatRowDate, chatRowPreview } from './chat-row-text';
@@ -91,6 +100,8 @@ export function ChatRow({ chat, onOpen, onRename, onDelete }: ChatRowProps) {
       tabIndex={editing ? -1 : 0}
       aria-keyshortcuts={editing ? undefined : ROW_MENU_KEYS}
       data-chat-row={chat.id}
+      // One entry of the tab's arrow-key list, except while its name is edited.
+      {...(editing ? {} : { [ROVING_ITEM]: '' })}
       menuOpen={menuOpen}
       onPress={editing ? undefined : onOpen}
       onKeyDown={(event) => {

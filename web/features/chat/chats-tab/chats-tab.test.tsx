@@ -221,6 +221,25 @@ describe('chats tab', () => {
     );
   });
 
+  it('is one Tab stop whose rows the arrow keys, Home and End move between', async () => {
+    renderTab(pagedService(3).service);
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    const stops = () => rows().filter((entry) => entry.tabIndex === 0);
+    expect(stops()).toEqual([row(0)]);
+    row(0).focus();
+    for (const [key, expected] of [
+      ['ArrowDown', 1],
+      ['End', 2],
+      ['ArrowDown', 2],
+      ['Home', 0],
+      ['ArrowUp', 0],
+    ] as const) {
+      fireEvent.keyDown(document.activeElement ?? document.body, { key });
+      expect(document.activeElement).toBe(row(expected));
+      expect(stops()).toEqual([row(expected)]);
+    }
+  });
+
   it('opens a chat when its row is pressed', async () => {
     renderTab(pagedService(2).service);
     await waitFor(() => expect(rows()).toHaveLength(2));

@@ -2,7 +2,7 @@
 // end of the list comes into view.
 import { useMemo, useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
-import { PagingSentinel } from '@/components/ui';
+import { PagingSentinel, useRovingFocus } from '@/components/ui';
 import { chatRoute, sessionToChatRecord, type ChatRecord } from '@/lib/sessions';
 import { useDeleteChat, useRenameChat, type useChatsQuery } from '../hooks';
 import { ChatRow } from './chat-row';
@@ -30,6 +30,8 @@ export function ChatsTab({ agentId, chats, query }: ChatsTabProps) {
   const remove = useDeleteChat();
   const [deleting, setDeleting] = useState<ChatRecord>();
   const openChatId = useMemo(() => params.get('chatId'), [params]);
+  // The rows are one Tab stop; the arrow keys, Home and End move between them.
+  const { attach, onKeyDown, onFocus } = useRovingFocus<HTMLDivElement>();
 
   const confirmDelete = async () => {
     if (!deleting) return;
@@ -46,7 +48,13 @@ export function ChatsTab({ agentId, chats, query }: ChatsTabProps) {
   };
 
   return (
-    <div data-chats-tab="" style={{ display: 'flex', flexDirection: 'column', gap: 2 }}>
+    <div
+      ref={attach}
+      onKeyDown={onKeyDown}
+      onFocus={onFocus}
+      data-chats-tab=""
+      style={{ display: 'flex', flexDirection: 'column', gap: 2 }}
+    >
       {chats.map((chat) => (
         <ChatRow
           key={chat.id}
