@@ -3,7 +3,7 @@ import { Trans, useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 import { LoadingView } from '@/components/loading-view';
 import { Button, Text } from '@/components/ui';
-import { compiledAuthConfig, isAuthConfigUsable } from '@/lib/auth';
+import { compiledAuthConfig, isAuthConfigUsable, prefetchAuthClient } from '@/lib/auth';
 import { openUrl } from '@/lib/bridge';
 import { useTheme } from '@/lib/theme';
 import { useAuthSession } from './auth-session-query';
@@ -65,6 +65,12 @@ export function LoginScreen() {
   const session = useAuthSession();
   const signIn = useSignIn();
   const authenticated = session.data?.isAuthenticated === true;
+  const drawn = session.isSuccess && !authenticated;
+
+  // The sign-in library arrives once the page is drawn, before the button is pressed.
+  useEffect(() => {
+    if (drawn) prefetchAuthClient();
+  }, [drawn]);
 
   useEffect(() => {
     if (authenticated) {

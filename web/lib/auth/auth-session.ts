@@ -1,6 +1,7 @@
 // The auth session as screens read it (the cached query "ORLUNE_AUTH_SESSION").
 import type { AuthClient } from './auth-client';
-import { getAuthClient } from './get-auth-client';
+import { loadAuthClient } from './load-auth-client';
+import { hasStoredSignIn } from './stored-sign-in';
 import type { TokenRecord, UserProfile } from './token-record';
 
 export const AUTH_SESSION_QUERY_KEY = 'ORLUNE_AUTH_SESSION';
@@ -13,9 +14,15 @@ export interface AuthSession {
   tokenData: TokenRecord | null;
 }
 
-/** Reloads the tokens, makes sure a usable access token exists, then reads the session. */
+const SIGNED_OUT: AuthSession = { isAuthenticated: false, profile: null, tokenData: null };
+
+/**
+ * Reloads the tokens, makes sure a usable access token exists, then reads the session. With no
+ * token record kept, the answer is known without the sign-in library: signed out.
+ */
 export async function readAuthSession(client?: AuthClient): Promise<AuthSession> {
-  const auth = client ?? (await getAuthClient());
+  if (!client && !(await hasStoredSignIn())) return SIGNED_OUT;
+  const auth = client ?? (await loadAuthClient());
   await auth.initialize();
   await auth.ensureValidAccessToken();
   return {

@@ -10,12 +10,38 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  vi.doUnmock('./get-auth-client');
   shell?.remove();
   shell = undefined;
   vi.unstubAllGlobals();
 });
 
 const FAR = Math.floor(Date.now() / 1000) + 3600;
+
+describe('the auth session of a new user', () => {
+  it('is signed out without the sign-in library; a kept record loads it', async () => {
+    shell = installFakeShell();
+    let loaded = 0;
+    vi.doMock('./get-auth-client', async (original) => {
+      loaded += 1;
+      return original();
+    });
+    const { readAuthSession } = await import('./auth-session');
+    await expect(readAuthSession()).resolves.toEqual({
+      isAuthenticated: false,
+      profile: null,
+      tokenData: null,
+    });
+    expect(loaded).toBe(0);
+
+    shell.files.set(
+      'orlune.app.json',
+      new Map([['orlune.auth.tokens', JSON.stringify({ access_token: 'kept', expires_at: FAR })]]),
+    );
+    await expect(readAuthSession()).resolves.toMatchObject({ isAuthenticated: true });
+    expect(loaded).toBe(1);
+  });
+});
 
 describe('getAuthClient', () => {
   it('inside the shell reads the app store, once per page', async () => {

@@ -24,6 +24,7 @@ export {
   type SignInStateStorage,
   type TokenPersistence,
 } from './storage';
+export { loadAuthClient, prefetchAuthClient } from './load-auth-client';
 export { exchangeReturnedCode, returnMarkerKey } from './returned-code';
 export type { TokenRecord, UserProfile } from './token-record';
 export {
