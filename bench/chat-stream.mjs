@@ -9,10 +9,16 @@
 //   3. the chat is opened again from the sidebar, with presses going on: its history is read back
 //      from the agent and the finished reply is drawn;
 //   4. in that chat the agent is asked for the largest single block of that reply alone: the
-//      longest task while it is drawn is the floor of the longest task.
-// Reported for 1 (streaming, finish) and 3: the longest main-thread task against the floor of 4,
-// and the median and worst delay from sending a key press (WebDriver actions) to the frame after
-// the page handled it, against those of 2. A figure that a run cannot measure is reported as such
+//      longest task while it is drawn is the floor of the longest task;
+//   5. a seeded chat of 200 finished turns (sandbox scenario "session-long-chat": Markdown answers
+//      from a line to a few KB) is opened from the sidebar, with presses going on, until its latest
+//      turn is complete; then its scroller is set to the top again and again (older turns load,
+//      12 a window, as the view nears the top) until no older turns remain and the first turn is
+//      drawn, the presses still going on.
+// Reported for 1 (streaming, finish), 3 and 5 (opening, scroll to the top): the longest
+// main-thread task against the floor of 4, and the median and worst delay from sending a key press
+// (WebDriver actions) to the frame after the page handled it, against those of 2; for 5 also where
+// its three longest stretches fell. A figure that a run cannot measure is reported as such
 // and the others still print. WebDriver wheel actions were tried for a scroll instead of keys:
 // the page heard of only a few of them.
 //
@@ -30,6 +36,11 @@ import { freshEnvironment } from '../e2e/lib/shell-env.mjs';
 import { signedInEnvironment } from '../e2e/lib/signed-in.mjs';
 
 const AGENT = 'reply-long-markdown';
+/** The seeded chat of 200 finished turns (scenario "session-long-chat") and its agent. */
+const LONG_CHAT = 'session-long-chat';
+const LONG_CHAT_AGENT = 'sessions-agent';
+const LONG_CHAT_TURNS = 200;
+const SCROLL_MS = 300_000;
 const RUNS = Number(process.env.CHAT_STREAM_RUNS ?? 3);
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const ENTER = '\uE007';
@@ -104,7 +115,7 @@ const measured = (value) => (Number.isFinite(value) ? { value } : missing('no va
 
 /** One whole run in a fresh sandbox and shell: the figures of the four parts. */
 async function measureOnce() {
-  const sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: AGENT, SANDBOX_LAUNCH_MS: '0' } });
+  const sandbox = await startSandbox({ env: { SANDBOX_SCENARIOS: `${AGENT} ${LONG_CHAT}`, SANDBOX_LAUNCH_MS: '0' } });
   const environment = await signedInEnvironment(sandbox, freshEnvironment({ extraCaFile: sandbox.caFile }));
   const shell = await startShell(environment);
   const { session } = shell;
@@ -170,6 +181,80 @@ async function measureOnce() {
       ? { median: missing(why), worst: missing(why) }
       : { median: measured(percentile(delays, 0.5)), worst: measured(Math.max(...delays)) };
 
+  /**
+   * Opens the long chat from the sidebar and waits for its latest turn to be complete, then sets
+   * the scroller to its top again and again (older turns load as the view nears the top) until no
+   * older turns remain and the first turn is drawn; keys are pressed all the while. Answers the
+   * page times of each part and the presses sent in each (wall clock), or why it stopped.
+   */
+  async function openAndScrollLongChat() {
+    const item = `aside [data-item="/chat?agentId=${LONG_CHAT_AGENT}&chatId=${LONG_CHAT}"]`;
+    try {
+      await waitFor(present(item), 30_000);
+    } catch {
+      return { missing: `the sidebar never listed the chat ${LONG_CHAT}` };
+    }
+    const opened = await now();
+    const openedWall = Date.now();
+    await click(item);
+    let openSettled = Infinity;
+    const sentOpening = await pressKeys({
+      done: async () => {
+        const entry = (await probe()).complete.find((e) => e.inDocument > opened && e.frame > 0);
+        if (entry) openSettled = Math.min(openSettled, Date.now() + SETTLE_MS);
+        return Date.now() >= openSettled || Date.now() - openedWall > REPLY_MS;
+      },
+    });
+    const latest = (await probe()).complete.find((e) => e.inDocument > opened && e.frame > 0);
+    if (!latest) return { missing: `the latest turn of ${LONG_CHAT} was not drawn within ${REPLY_MS / 1000} s` };
+    const lastTurnShown = await run(
+      `return [...document.querySelectorAll('[data-chat="${LONG_CHAT}"] [data-message][data-role="assistant"]')].at(-1)?.textContent.includes('turn ${LONG_CHAT_TURNS}') ?? false;`,
+    );
+
+    // Each step sets the view to the top when it has left it; the step count is how often.
+    const scrollStep = `
+      const scroller = document.querySelector('[data-chat="${LONG_CHAT}"] [data-chat-scroll]');
+      if (!scroller) return { gone: true };
+      const marker = scroller.querySelector('[data-older-marker]');
+      const first = scroller.querySelector('[data-message]');
+      const top = !marker && !!first && first.textContent.includes('Turn 1:');
+      const moved = scroller.scrollTop !== 0;
+      if (!top && moved) scroller.scrollTop = 0;
+      return { top, moved: !top && moved, turns: scroller.querySelectorAll('[data-message][data-role="user"]').length, at: performance.now() };
+    `;
+    const scrolled = await now();
+    const scrolledWall = Date.now();
+    let steps = 0;
+    let reached;
+    let topSettled = Infinity;
+    const sentScrolling = await pressKeys({
+      done: async () => {
+        const state = await run(scrollStep);
+        if (state.gone) return true;
+        if (state.moved) steps += 1;
+        if (state.top && !reached) {
+          reached = state;
+          topSettled = Date.now() + SETTLE_MS;
+        }
+        return Date.now() >= topSettled || Date.now() - scrolledWall > SCROLL_MS;
+      },
+    });
+    const turns = await run(`return document.querySelectorAll('[data-chat="${LONG_CHAT}"] [data-message][data-role="user"]').length;`);
+    return {
+      opened,
+      openedWall,
+      latest,
+      lastTurnShown,
+      scrolled,
+      scrolledWall,
+      reached,
+      steps,
+      turns,
+      sentOpening,
+      sentScrolling,
+    };
+  }
+
   try {
     await waitFor(present('[data-catalogue-header]'), 30_000);
     await run(`location.assign('/chat?agentId=${AGENT}'); return true;`);
@@ -225,6 +310,10 @@ async function measureOnce() {
     const floorFrom = await now();
     await session.command('POST', `/element/${await find(textarea)}/value`, { text: `The largest block, please${ENTER}` });
     const floorReply = await completeAfter(floorFrom);
+
+    // 5. The chat of 200 turns opened from the sidebar, then scrolled to its first turn, with keys
+    // pressed meanwhile.
+    const longChat = await openAndScrollLongChat();
     const figures = await probe();
     const { gaps, keys } = figures;
 
@@ -245,7 +334,9 @@ async function measureOnce() {
         )
       : { median: noRequest, worst: noRequest };
     const reopenKeys = keyFigures(keyDelays(keys, sentReopen, reopenedWall, Infinity), 'no press was sent while the chat opened');
+    const long = longChatFigures(longChat, gaps, keys, keyDelays, keyFigures);
     return {
+      ...long,
       longtask,
       drawn: `${streamed.length} | ${once.length} characters, ${streamed.codeBlocks} | ${once.codeBlocks} code blocks, ${streamed.tables} | ${once.tables} tables; the largest block alone ${floorReply.length} characters`,
       eventsMs: streamRequest ? measured(streamRequest.end - streamRequest.start) : noRequest,
@@ -272,13 +363,77 @@ async function measureOnce() {
             .map(([start, end]) => `${Math.round(end - start)} ms at ${Math.round(start - streamRequest.start)} ms`)
             .join(', ')
         : '',
-      presses: `${sentStreaming.length} while streaming and finishing, ${sentReopen.length} while reopening, ${sentIdle.length} idle`,
+      presses:
+        `${sentStreaming.length} while streaming and finishing, ${sentReopen.length} while reopening, ` +
+        `${longChat.sentOpening?.length ?? 0} while opening the long chat, ${longChat.sentScrolling?.length ?? 0} while scrolling it, ${sentIdle.length} idle`,
     };
   } finally {
     await shell.stop();
     await sandbox.stop();
     environment.cleanup();
   }
+}
+
+/** The three longest stretches within [from, to), each with where it fell from `from`. */
+const longestStretches = (gaps, from, to) =>
+  gaps
+    .filter(([start, end]) => end > from && start < to)
+    .sort((a, b) => b[1] - b[0] - (a[1] - a[0]))
+    .slice(0, 3)
+    .map(([start, end]) => `${Math.round(end - start)} ms at ${Math.round(start - from)} ms`)
+    .join(', ');
+
+/** The figures of the long chat's opening and scroll to the top, or why each is missing. */
+function longChatFigures(longChat, gaps, keys, keyDelays, keyFigures) {
+  const none = (why) => {
+    const figure = missing(why);
+    return {
+      longChatOpenMs: figure,
+      longChatScrollMs: figure,
+      longChatOpenTask: figure,
+      longChatScrollTask: figure,
+      longChatOpenKeyMedian: figure,
+      longChatOpenKeyWorst: figure,
+      longChatScrollKeyMedian: figure,
+      longChatScrollKeyWorst: figure,
+      longChatDrawn: why,
+      longChatStretches: '',
+    };
+  };
+  if (longChat.missing) return none(longChat.missing);
+  const { opened, openedWall, latest, scrolled, scrolledWall, reached, steps, turns } = longChat;
+  const openEnd = latest.frame + SETTLE_MS;
+  const openKeys = keyFigures(
+    keyDelays(keys, longChat.sentOpening, openedWall, Infinity),
+    'no press was sent while the long chat opened',
+  );
+  const drawn =
+    `${turns} of ${LONG_CHAT_TURNS} turns drawn after ${steps} scrolls to the top` +
+    (longChat.lastTurnShown ? '' : '; the last answer shown was not that of the last turn');
+  const opening = {
+    longChatOpenMs: measured(latest.frame - opened),
+    longChatOpenTask: measured(longestIn(gaps, opened, openEnd)),
+    longChatOpenKeyMedian: openKeys.median,
+    longChatOpenKeyWorst: openKeys.worst,
+  };
+  if (!reached) {
+    const why = `the first turn was not reached within ${SCROLL_MS / 1000} s (${drawn})`;
+    return { ...none(why), ...opening, longChatStretches: `opening: ${longestStretches(gaps, opened, openEnd)}` };
+  }
+  const scrollEnd = reached.at + SETTLE_MS;
+  const scrollKeys = keyFigures(
+    keyDelays(keys, longChat.sentScrolling, scrolledWall, Infinity),
+    'no press was sent while the long chat scrolled',
+  );
+  return {
+    ...opening,
+    longChatScrollMs: measured(reached.at - scrolled),
+    longChatScrollTask: measured(longestIn(gaps, scrolled, scrollEnd)),
+    longChatScrollKeyMedian: scrollKeys.median,
+    longChatScrollKeyWorst: scrollKeys.worst,
+    longChatDrawn: drawn,
+    longChatStretches: `opening: ${longestStretches(gaps, opened, openEnd)}; scrolling: ${longestStretches(gaps, scrolled, scrollEnd)}`,
+  };
 }
 
 const runs = [];
@@ -319,6 +474,10 @@ console.log(`  (the three longest of the stream and its finish, from the request
 against('streaming', 'streamingTask', 'floorTask');
 against('finish', 'finishTask', 'floorTask');
 against('reopened chat', 'reopenTask', 'floorTask');
+console.log(`  (${LONG_CHAT_TURNS}-turn chat: ${runs.map((f) => f.longChatDrawn).join('; ')}; opened to its latest turn in ${over('longChatOpenMs').text}, scrolled to its first in ${over('longChatScrollMs').text})`);
+console.log(`  (the three longest of its opening and its scroll, from the start of each: ${runs.map((f) => f.longChatStretches).join(' | ')})`);
+against(`${LONG_CHAT_TURNS}-turn chat, opening`, 'longChatOpenTask', 'floorTask');
+against(`${LONG_CHAT_TURNS}-turn chat, scroll to the top`, 'longChatScrollTask', 'floorTask');
 console.log(`key press sent to the frame after the page handled it (floor: the idle page; ${runs.map((f) => f.presses).join('; ')}):`);
 against('streaming, median', 'streamingKeyMedian', 'idleKeyMedian');
 against('streaming, worst', 'streamingKeyWorst', 'idleKeyWorst');
@@ -326,3 +485,7 @@ against('finish, median', 'finishKeyMedian', 'idleKeyMedian');
 against('finish, worst', 'finishKeyWorst', 'idleKeyWorst');
 against('reopened chat, median', 'reopenKeyMedian', 'idleKeyMedian');
 against('reopened chat, worst', 'reopenKeyWorst', 'idleKeyWorst');
+against(`${LONG_CHAT_TURNS}-turn chat opening, median`, 'longChatOpenKeyMedian', 'idleKeyMedian');
+against(`${LONG_CHAT_TURNS}-turn chat opening, worst`, 'longChatOpenKeyWorst', 'idleKeyWorst');
+against(`${LONG_CHAT_TURNS}-turn chat scroll, median`, 'longChatScrollKeyMedian', 'idleKeyMedian');
+against(`${LONG_CHAT_TURNS}-turn chat scroll, worst`, 'longChatScrollKeyWorst', 'idleKeyWorst');

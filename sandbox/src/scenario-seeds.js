@@ -2,6 +2,7 @@
 // them by id), their MCP servers, finished agent tasks and chats. Seeding is idempotent: a record
 // that is already there (a restart with the same state folder) is left as it is.
 import { PROJECT_ID } from './catalog.js';
+import { LONG_CHAT_TURNS, longChatAnswer, longChatQuestion, longChatTaskId } from './long-chat.js';
 import { REPLY_SCENARIOS } from './scenarios.js';
 
 /** Every agent status of the platform, in its own order. */
@@ -69,8 +70,7 @@ function mcpRecord(id, agentId, name, finalStatus) {
 }
 
 /** A finished task of one turn: the user's question and the agent's answer. */
-function finishedTask(id, contextId, question) {
-  const answer = `Seeded answer to "${question}".`;
+function finishedTask(id, contextId, question, answer = `Seeded answer to "${question}".`) {
   const user = { kind: 'message', role: 'user', messageId: `${id}-question`, parts: [{ kind: 'text', text: question }], contextId, taskId: id };
   const agent = {
     kind: 'message',
@@ -107,7 +107,12 @@ function chatRecord(id, name, agentId, anchors, lastTaskId) {
   };
 }
 
-/** The chats of the session scenarios, each with the tasks its anchors name. */
+const longChatTurns = Array.from({ length: LONG_CHAT_TURNS }, (_, i) => i + 1);
+
+/**
+ * The chats of the session scenarios, each with the tasks its anchors name: a task's question, or
+ * its question and answer.
+ */
 const CHATS = {
   'session-anchor-forms': {
     name: 'Anchors of every form',
@@ -120,6 +125,12 @@ const CHATS = {
     anchors: [],
     lastTaskId: 'last-task-only',
     tasks: { 'last-task-only': 'The only question' },
+  },
+  'session-long-chat': {
+    name: 'A long chat',
+    anchors: longChatTurns.map(longChatTaskId),
+    lastTaskId: longChatTaskId(LONG_CHAT_TURNS),
+    tasks: Object.fromEntries(longChatTurns.map((n) => [longChatTaskId(n), { question: longChatQuestion(n), answer: longChatAnswer(n) }])),
   },
 };
 
@@ -163,8 +174,9 @@ export function seedScenarios(platform, scenarios) {
     if (!scenarios.has(id)) continue;
     addAgent(agentRecord(SESSIONS_AGENT_ID, 'mkt-orlune-assistant', { fixedStatus: 'AGENT_STATUS_RUNNING' }));
     data.tasks[SESSIONS_AGENT_ID] ??= {};
-    for (const [taskId, question] of Object.entries(chat.tasks)) {
-      data.tasks[SESSIONS_AGENT_ID][taskId] ??= finishedTask(taskId, id, question);
+    for (const [taskId, turn] of Object.entries(chat.tasks)) {
+      const { question, answer } = typeof turn === 'string' ? { question: turn } : turn;
+      data.tasks[SESSIONS_AGENT_ID][taskId] ??= finishedTask(taskId, id, question, answer);
     }
     data.sessions[id] ??= chatRecord(id, chat.name, SESSIONS_AGENT_ID, structuredClone(chat.anchors), chat.lastTaskId);
   }

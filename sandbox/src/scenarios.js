@@ -39,6 +39,7 @@ export const SCENARIOS = {
 
   'session-anchor-forms': 'a chat whose anchors are strings, numbers and snake_case objects',
   'session-last-task-only': 'a chat with lastTaskId and no anchors',
+  'session-long-chat': 'a chat of 200 finished turns with Markdown answers of every size',
   'token-5xx': 'the token endpoint answers 503',
   'refresh-5xx': 'refresh-token requests answer 503',
   'refresh-revoked': 'a refresh token is revoked when it is used',

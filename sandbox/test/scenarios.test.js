@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import { ClientFactory, ClientFactoryOptions, DefaultAgentCardResolver, JsonRpcTransportFactory, RestTransportFactory } from '@a2a-js/sdk/client';
 import { PROJECT_ID } from '../src/catalog.js';
 import { SCENARIOS } from '../src/scenarios.js';
+import { LONG_CHAT_TURNS, longChatAnswer, longChatTaskId } from '../src/long-chat.js';
 import { NESTED_MARKER, nestedJsonText } from '../src/scenario-behaviours.js';
 import { AGENT_STATUSES, statusAgentId } from '../src/scenario-seeds.js';
 import { api, signIn, startSandbox, waitForRunning } from './helpers.js';
@@ -475,6 +476,25 @@ const CHECKS = {
     assert.equal(session.lastTaskId, 'last-task-only');
     const task = await (await ctx.client('sessions-agent')).getTask({ id: 'last-task-only' });
     assert.equal(task.history[0].role, 'user');
+  },
+
+  async 'session-long-chat'(ctx) {
+    const { session } = (await ctx.call('GET', '/orlune/sessions/session-long-chat')).body;
+    assert.equal(session.agentId, 'sessions-agent');
+    assert.equal(session.messageAnchors.length, LONG_CHAT_TURNS);
+    assert.equal(session.lastTaskId, session.messageAnchors.at(-1));
+    const client = await ctx.client('sessions-agent');
+    const answers = [];
+    for (const id of session.messageAnchors) {
+      const task = await client.getTask({ id });
+      assert.deepEqual([task.contextId, task.status.state, task.history.map((m) => m.role)], ['session-long-chat', 'completed', ['user', 'agent']]);
+      answers.push(textOf(task.history[1].parts));
+    }
+    assert.equal(answers[41], longChatAnswer(42), 'the same answers every time');
+    const sizes = answers.map((a) => a.length);
+    assert.ok(Math.min(...sizes) < 120 && Math.max(...sizes) > 2000, `answers from a line to a few KB: ${Math.min(...sizes)}-${Math.max(...sizes)}`);
+    for (const block of ['```', '| --- |', '\n- ']) assert.ok(answers.filter((a) => a.includes(block)).length >= 10, `answers with ${block}`);
+    assert.equal(longChatTaskId(LONG_CHAT_TURNS), session.messageAnchors.at(-1));
   },
 
   async 'token-5xx'(ctx) {

@@ -1,9 +1,9 @@
 // One open chat: the chat controller on the agent's transport, the history taken over from the
 // agent, the pending first message sent once, the reconnect to a running task, regeneration, the
-// stop of a reply, the message list with its scrolling rules, and the input. Each job is a hook of
-// its own (hooks/); this component only composes them. A chat left while a reply runs lets go of
-// it: nothing from the stream reaches the closed screen or is saved from it, and the agent's task
-// runs on for the reopened chat to resume.
+// stop of a reply, the message list with its scrolling rules (a window of turns drawn a turn at a
+// time), and the input. Each job is a hook of its own (hooks/); this component only composes them.
+// A chat left while a reply runs lets go of it: nothing from the stream reaches the closed screen
+// or is saved from it, and the agent's task runs on for the reopened chat to resume.
 import { useRef } from 'react';
 import { triggerHapticFeedback, useAppSettings } from '@/lib/prefs';
 import type { ChatRecord, PendingOutbound } from '@/lib/sessions';
@@ -13,6 +13,7 @@ import {
   useChatController,
   useChatHistory,
   useChatSettings,
+  useDrawnMessages,
   useEscapeToStop,
   useFollowStream,
   useHistoryTakeOver,
@@ -63,6 +64,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
     status,
   );
   const marker = useOlderTurns(scroller, history, controller);
+  const drawn = useDrawnMessages(shown, scroller);
   const root = useRef<HTMLDivElement>(null);
   useEscapeToStop(root, busy, replyStop.requestStop);
 
@@ -87,7 +89,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
               <div ref={marker} data-older-marker="" style={{ height: 1 }} />
             ) : null}
             <MessageList
-              messages={shown}
+              messages={drawn}
               status={status}
               error={error}
               agent={agent}

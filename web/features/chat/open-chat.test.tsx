@@ -236,6 +236,46 @@ describe('a long chat', () => {
     // The first turn is there: nothing older is left to ask for.
     expect(document.querySelector('[data-older-marker]')).toBeNull();
   });
+
+  it('draws a window a turn at a time from its end, and keeps the view on the turns it showed', async () => {
+    const taskReader = () => async (taskId: string) => turnTask(taskId);
+    // Every drawn message counts as 100 px of the list; the view is 0 px high.
+    let scrollTop = 0;
+    const drawnCounts: number[] = [];
+    const counting = new MutationObserver(() => {
+      const count = shownIds().length;
+      if (drawnCounts.at(-1) !== count) drawnCounts.push(count);
+    });
+    counting.observe(document.body, { childList: true, subtree: true });
+    openChat({ id: 'chat-long', orluneMessageAnchors: anchorsUpTo(30) }, { taskReader });
+    const scroller = document.querySelector<HTMLElement>('[data-chat-scroll]');
+    if (!scroller) throw new Error('no scroller');
+    Object.defineProperties(scroller, {
+      scrollHeight: { get: () => 100 * shownIds().length },
+      scrollTop: { get: () => scrollTop, set: (value: number) => (scrollTop = value) },
+      scrollTo: { value: ({ top }: ScrollToOptions) => (scrollTop = top ?? scrollTop) },
+    });
+    await waitFor(() => expect(shownIds()).toEqual(turnIds(19, 30)));
+    expect(drawnCounts).toEqual([0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24]);
+    expect(scrollTop).toBe(2400);
+
+    scrollTop = 0;
+    fireEvent.scroll(scroller);
+    await act(async () => {
+      const marker = document.querySelector('[data-older-marker]');
+      observers
+        .find((entry) => entry.target === marker)
+        ?.callback(
+          [{ isIntersecting: true, target: marker } as IntersectionObserverEntry],
+          {} as IntersectionObserver,
+        );
+    });
+    await waitFor(() => expect(shownIds()).toEqual(turnIds(7, 30)));
+    counting.disconnect();
+    expect(drawnCounts.slice(13)).toEqual([26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48]);
+    // The turn that was first in view is still there: the 24 messages put above it lie above the view.
+    expect(scrollTop).toBe(2400);
+  });
 });
 
 describe('sending', () => {
