@@ -63,8 +63,11 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
     messages,
     status,
   );
-  const marker = useOlderTurns(scroller, history, controller);
   const drawn = useDrawnMessages(shown, scroller);
+  // Older turns are asked for only once the turns already here are all drawn: a half-drawn
+  // window leaves the marker in view and would read one window more on every opening.
+  const olderWanted = history.hasOlder && drawn.length === shown.length;
+  const marker = useOlderTurns(scroller, { ...history, hasOlder: olderWanted }, controller);
   const root = useRef<HTMLDivElement>(null);
   useEscapeToStop(root, busy, replyStop.requestStop);
 
@@ -85,9 +88,7 @@ export function ChatConversation({ chat, agent, setChat, handedOver }: ChatConve
       <div style={{ position: 'relative', flex: 1, minHeight: 0, display: 'flex' }}>
         <div ref={scroller} onScroll={onScroll} data-chat-scroll="" style={SCROLLER_STYLE}>
           <div style={{ maxWidth: 800, margin: '0 auto' }}>
-            {history.hasOlder ? (
-              <div ref={marker} data-older-marker="" style={{ height: 1 }} />
-            ) : null}
+            {olderWanted ? <div ref={marker} data-older-marker="" style={{ height: 1 }} /> : null}
             <MessageList
               messages={drawn}
               status={status}

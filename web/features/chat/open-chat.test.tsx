@@ -242,9 +242,12 @@ describe('a long chat', () => {
     // Every drawn message counts as 100 px of the list; the view is 0 px high.
     let scrollTop = 0;
     const drawnCounts: number[] = [];
+    // The counts drawn while the older-turns marker was on the page.
+    const markedCounts = new Set<number>();
     const counting = new MutationObserver(() => {
       const count = shownIds().length;
       if (drawnCounts.at(-1) !== count) drawnCounts.push(count);
+      if (document.querySelector('[data-older-marker]')) markedCounts.add(count);
     });
     counting.observe(document.body, { childList: true, subtree: true });
     openChat({ id: 'chat-long', orluneMessageAnchors: anchorsUpTo(30) }, { taskReader });
@@ -258,6 +261,8 @@ describe('a long chat', () => {
     await waitFor(() => expect(shownIds()).toEqual(turnIds(19, 30)));
     expect(drawnCounts).toEqual([0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24]);
     expect(scrollTop).toBe(2400);
+    // Older turns are not asked for while the window is still being drawn.
+    expect([...markedCounts]).toEqual([24]);
 
     scrollTop = 0;
     fireEvent.scroll(scroller);
