@@ -26,7 +26,21 @@ export function chatPage(session) {
   return {
     find,
     run,
-    click: async (css) => session.command('POST', `/element/${await find(css)}/click`, {}),
+    /**
+     * Clicks what `css` matches. An element that is not interactable yet (still sliding or
+     * unfolding into place on a busy machine) is looked up and tried again for up to 5 s.
+     */
+    click: async (css) => {
+      const deadline = Date.now() + 5000;
+      for (;;) {
+        try {
+          return await session.command('POST', `/element/${await find(css)}/click`, {});
+        } catch (error) {
+          if (!/element not interactable/.test(String(error?.message)) || Date.now() > deadline) throw error;
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+      }
+    },
     type: async (css, text) => session.command('POST', `/element/${await find(css)}/value`, { text }),
     waitFor: (script, timeoutMs) => session.waitFor(script, timeoutMs ? { timeoutMs } : {}),
     /** Loads the app at `path`, as a link typed into the address bar would. */
