@@ -2,58 +2,13 @@
 // pictures, beside the first screen (app_ready) of the same start; and the console API and
 // picture requests that start made, counted by the sandbox: each once, nothing twice.
 // Run under Xvfb with a session bus (bench/run does).
-import https from 'node:https';
-import { readFileSync } from 'node:fs';
-
 import { startSandbox } from '../e2e/lib/sandbox.mjs';
 import { startShell } from '../e2e/lib/shell.mjs';
 import { freshEnvironment } from '../e2e/lib/shell-env.mjs';
 import { seedSignedIn, signInAtSandbox } from '../e2e/lib/signed-in.mjs';
+import { PROJECT, SEEDED, seedAgents } from './seeded-agents.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
-const PROJECT = '4f9c2e1a-7b3d-4c8e-9a51-2d6f0b8e3c17';
-// Agents of two categories, so the first screen draws two different pictures.
-const SEEDED = ['mkt-orlune-assistant', 'mkt-data-analyst'];
-
-function post(sandbox, path, token, body) {
-  return new Promise((resolve, reject) => {
-    const request = https.request(
-      new URL(path, sandbox.origin),
-      {
-        method: 'POST',
-        ca: readFileSync(sandbox.caFile),
-        headers: {
-          authorization: `Bearer ${token}`,
-          origin: sandbox.origin,
-          'content-type': 'application/json',
-        },
-      },
-      (response) => {
-        let text = '';
-        response.on('data', (chunk) => (text += chunk));
-        response.on('end', () =>
-          response.statusCode === 200 ? resolve(JSON.parse(text)) : reject(new Error(`${path}: ${response.statusCode} ${text}`)),
-        );
-      },
-    );
-    request.on('error', reject);
-    request.end(JSON.stringify(body));
-  });
-}
-
-async function seedAgents(sandbox, token) {
-  for (const id of SEEDED) {
-    const env = id === 'mkt-orlune-assistant' ? { rawEnvs: { MAX_TOKENS: '512' }, secretEnvs: {} } : { rawEnvs: {}, secretEnvs: {} };
-    await post(sandbox, `/u-api/ai-agents/v1/${PROJECT}/agents`, token, {
-      name: id.replace(/^mkt-/, ''),
-      description: '',
-      options: { prompt: { systemPrompt: '' }, env },
-      imageSource: { marketplaceAgentId: id },
-      mcpServers: [],
-      mcpServerCatalogRequests: [],
-    });
-  }
-}
 
 /** The reads the sandbox logged from `from` on, as "GET path" (the seeding's writes may log late). */
 function requestsSince(sandbox, from) {

@@ -5,14 +5,14 @@
 // window and the app take turns, so a passing load falls on both. Medians of RUNS starts.
 // Run under Xvfb with a session bus (bench/run does).
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import https from 'node:https';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { startSandbox } from '../e2e/lib/sandbox.mjs';
 import { freshEnvironment, repoRoot, shellBinary } from '../e2e/lib/shell-env.mjs';
 import { seedSignedIn, signInAtSandbox } from '../e2e/lib/signed-in.mjs';
+import { seedAgents } from './seeded-agents.mjs';
 
 const runs = Number(process.env.RUNS ?? 9);
 const watchMs = Number(process.env.WATCH_MS ?? 8000);
@@ -20,31 +20,6 @@ const buildDir = process.env.BUILD_DIR ?? join(repoRoot, 'build');
 const firstScreen = join(buildDir, 'bench', 'bench_first_screen');
 const bare = join(buildDir, 'bench', 'bench_bare_webview');
 const app = process.env.APP ?? shellBinary;
-const PROJECT = '4f9c2e1a-7b3d-4c8e-9a51-2d6f0b8e3c17';
-// Agents of two categories, so the first screen draws two different pictures.
-const SEEDED = ['mkt-orlune-assistant', 'mkt-data-analyst'];
-
-function post(sandbox, path, token, body) {
-  return new Promise((resolve, reject) => {
-    const request = https.request(
-      new URL(path, sandbox.origin),
-      {
-        method: 'POST',
-        ca: readFileSync(sandbox.caFile),
-        headers: { authorization: `Bearer ${token}`, origin: sandbox.origin, 'content-type': 'application/json' },
-      },
-      (response) => {
-        let text = '';
-        response.on('data', (chunk) => (text += chunk));
-        response.on('end', () =>
-          response.statusCode === 200 ? resolve(JSON.parse(text)) : reject(new Error(`${path}: ${response.statusCode} ${text}`)),
-        );
-      },
-    );
-    request.on('error', reject);
-    request.end(JSON.stringify(body));
-  });
-}
 
 /** One watched start: "shown settled pss" as numbers; tried up to three times if it never settled. */
 async function startOnce(program, env) {
@@ -102,19 +77,7 @@ const bareFigures = [];
 const appFigures = [];
 try {
   const record = await signInAtSandbox(sandbox);
-  for (const id of SEEDED) {
-    await post(sandbox, `/u-api/ai-agents/v1/${PROJECT}/agents`, record.accessToken, {
-      name: id.replace(/^mkt-/, ''),
-      description: '',
-      options: {
-        prompt: { systemPrompt: '' },
-        env: { rawEnvs: id === 'mkt-orlune-assistant' ? { MAX_TOKENS: '512' } : {}, secretEnvs: {} },
-      },
-      imageSource: { marketplaceAgentId: id },
-      mcpServers: [],
-      mcpServerCatalogRequests: [],
-    });
-  }
+  await seedAgents(sandbox, record.accessToken);
   // One warm-up each, so both start with the same file caches.
   await bareStart();
   await appStart(sandbox);
