@@ -150,7 +150,11 @@ describe('chat journeys in the shell', () => {
       /Ready now\. You wrote: А теперь\?/,
     );
     // The finished request clears the recorded error with its last update, a frame after the answer.
-    await page.waitFor(`return document.querySelectorAll('[data-error-bubble]').length === 0;`);
+    await page.waitFor(`return document.querySelectorAll('[data-error-bubble]').length === 0;`).catch(async (error) => {
+      const left = await page.run(`return JSON.stringify([...document.querySelectorAll('[data-message]')].map((m) =>
+        [m.dataset.role, !!m.querySelector('[data-error-bubble]'), m.textContent.slice(0, 60)]));`);
+      throw new Error(`an error bubble is still shown after the good answer: ${left}`, { cause: error });
+    });
   });
 
   it("resumes a slow agent's reply when its chat is opened again mid-reply", async () => {

@@ -27,19 +27,24 @@ export function chatPage(session) {
     find,
     run,
     /**
-     * Clicks what `css` matches. An element that is not interactable yet (still sliding or
-     * unfolding into place on a busy machine) is looked up and tried again for up to 5 s.
+     * Clicks what `css` matches, as a user would: first brought into the chat's view, until the
+     * middle of it is the element itself and not what lies over it (a click at a point computed
+     * before the view settled would land on something else), for up to 5 s.
      */
     click: async (css) => {
-      const deadline = Date.now() + 5000;
-      for (;;) {
-        try {
-          return await session.command('POST', `/element/${await find(css)}/click`, {});
-        } catch (error) {
-          if (!/element not interactable/.test(String(error?.message)) || Date.now() > deadline) throw error;
-          await new Promise((resolve) => setTimeout(resolve, 100));
-        }
-      }
+      await session
+        .waitFor(
+          `const el = document.querySelector(${JSON.stringify(css)});
+          if (!el) return false;
+          const r = el.getBoundingClientRect();
+          const at = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+          if (at && (at === el || el.contains(at))) return true;
+          el.scrollIntoView({ block: 'center' });
+          return false;`,
+          { timeoutMs: 5000 },
+        )
+        .catch(() => {});
+      return session.command('POST', `/element/${await find(css)}/click`, {});
     },
     type: async (css, text) => session.command('POST', `/element/${await find(css)}/value`, { text }),
     waitFor: (script, timeoutMs) => session.waitFor(script, timeoutMs ? { timeoutMs } : {}),
