@@ -12,6 +12,7 @@
 #include "facilities/unsupported_operations.h"
 #include "facilities/webview_facility.h"
 #include "facilities/window_facility.h"
+#include "gpu_rendering.h"
 #include "loopback_commands.h"
 #include "save_text_file.h"
 #include "window_factory.h"
@@ -139,6 +140,7 @@ Result<void> ShellCore::create_windows() {
       .page_scripts = {facilities::link_interception_script(), facilities::drag_region_script()},
       .developer_tools = context_->config->developer_tools,
       .automation = options_.automation,
+      .gpu_rendering = gpu_render_node_present(),
   };
   for (const auto &window : context_->config->windows) {
     auto created = create_window(window, environment);

@@ -76,6 +76,10 @@ Result<facilities::ShellWindow> create_window(const config::WindowConfig &config
   auto settings = adopt_gobject(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(),
                                               environment.developer_tools ? TRUE : FALSE);
+  if (!environment.gpu_rendering) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   bool automated = environment.automation && config.label == "main";
   // A related view takes its web context (and web process) from the view it is related to.
   auto *view = WEBKIT_WEB_VIEW(

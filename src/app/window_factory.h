@@ -20,6 +20,8 @@ struct WindowEnvironment {
   std::vector<std::string> page_scripts; // injected after the bridge into every page
   bool developer_tools;
   bool automation; // the main view is created for WebKitWebDriver
+  // Without a GPU the views draw on the CPU rather than through software GL.
+  bool gpu_rendering = true;
   // A view created earlier whose web process the new view shares (one process starts, not two).
   WebKitWebView *related_view = nullptr;
 };
