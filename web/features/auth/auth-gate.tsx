@@ -22,7 +22,8 @@ async function hasValidToken(client: AuthClient): Promise<boolean> {
 /**
  * Lets the signed-in screens through once a usable access token exists: finishes a sign-in that
  * came back to this address, or sends the user to the login page. While it decides it shows the
- * loading view; once open, it checks again whenever the page becomes visible.
+ * loading view (not while the opening refresh of a token that is still good runs); once open, it
+ * checks again whenever the page becomes visible.
  */
 export function AuthGate({ children }: { children?: ReactNode }) {
   const [open, setOpen] = useState(false);
@@ -64,6 +65,12 @@ export function AuthGate({ children }: { children?: ReactNode }) {
         }
         return;
       }
+      // A stored token that is good as it is opens the screens at once; the window's opening
+      // refresh then runs behind them, and a rejected one still ends on the login page.
+      const openAtOnce = await client.restoreStoredTokens();
+      if (openAtOnce && mounted) {
+        setOpen(true);
+      }
       const valid = await hasValidToken(client).catch(() => false);
       if (!mounted) {
         return;
@@ -71,6 +78,9 @@ export function AuthGate({ children }: { children?: ReactNode }) {
       if (valid) {
         setOpen(true);
       } else {
+        if (openAtOnce) {
+          await invalidateAuthSession(queryClient);
+        }
         toLogin('/login');
       }
     })();

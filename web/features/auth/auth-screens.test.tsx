@@ -266,6 +266,18 @@ describe('auth gate', () => {
     await screen.findByText('signed-in screen');
   });
 
+  it('opens on a stored token that is still good before the opening refresh answers, and leaves for the login page when that refresh is rejected', async () => {
+    signedIn({ refreshToken: 'r' });
+    let answer: (response: Response) => void = () => {};
+    identity.answerTokens(() => new Promise<Response>((resolve) => (answer = resolve)));
+    await gated('/');
+    await screen.findByText('signed-in screen');
+    await waitFor(() => expect(identity.tokenRequests).toHaveLength(1));
+    answer(json({ error: 'invalid_grant' }, 400));
+    await screen.findByText('login page');
+    expect(where()).toBe('/login');
+  });
+
   it.each([
     ['no tokens', () => {}, '/login'],
     [

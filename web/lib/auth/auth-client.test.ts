@@ -367,6 +367,74 @@ describe('the opening refresh', () => {
     await expect(client.initialize()).resolves.toBeNull();
     expect(stored()).toBeNull();
   });
+
+  it('keeps the tokens of a refresh that lands while another initialize reads the store', async () => {
+    let text: string | null = JSON.stringify(signedIn(3600));
+    let held: Promise<void> = Promise.resolve();
+    const client = new AuthClient(CONFIG, {
+      tokenPersistence: {
+        load: async () => {
+          const read = text;
+          await held;
+          return parseTokenRecord(read);
+        },
+        save: async (record) => void (text = record ? JSON.stringify(record) : null),
+      },
+      signInStateStorage: new InMemorySignInStateStore(),
+      redirectUri: REDIRECT_URI,
+      sessionStorage: new MemoryStorage(),
+    });
+    // The stored tokens are in the page; a refresh (a screen's request near expiry) lands while
+    // the next initialize is still reading the record it replaces from the store.
+    await client.restoreStoredTokens();
+    let release = () => {};
+    held = new Promise((resolve) => (release = resolve));
+    const reading = client.initialize();
+    const refreshed = await client.refreshTokens();
+    release();
+    await reading;
+    // The opening refresh that follows sends the refresh token of the one that landed.
+    expect(identity.tokenRequests.map(({ form }) => form.get('refresh_token'))).toEqual([
+      'refresh-old',
+      refreshed.refreshToken,
+    ]);
+    expect(client.getTokenData()?.refreshToken).toBe(parseTokenRecord(text)?.refreshToken);
+  });
+});
+
+describe('restoring the stored tokens without a refresh', () => {
+  const withoutExpiry = () => {
+    const record = signedIn(0);
+    delete record.expiresAt;
+    return record;
+  };
+  it.each([
+    ['an access token good for an hour', () => signedIn(3600), true],
+    ['one within the hand-out margin', () => signedIn(100), false],
+    ['an expired one', () => signedIn(-5), false],
+    ['one without expiry', withoutExpiry, false],
+    ['only a refresh token', () => ({ accessToken: '', refreshToken: 'r' }), false],
+    ['no record', () => null, false],
+  ])('with %s answers %s and asks the identity service nothing', async (_name, record, usable) => {
+    const { client } = harness(record());
+    await expect(client.restoreStoredTokens()).resolves.toBe(usable);
+    expect(identity.tokenRequests).toHaveLength(0);
+    expect(identity.discoveryRequests).toBe(0);
+    expect(client.getTokenData()?.accessToken).toBe(record()?.accessToken);
+  });
+
+  it('answers false for a store that cannot be read', async () => {
+    const client = new AuthClient(CONFIG, {
+      tokenPersistence: {
+        load: () => Promise.reject(new Error('store gone')),
+        save: async () => {},
+      },
+      signInStateStorage: new InMemorySignInStateStore(),
+      redirectUri: REDIRECT_URI,
+      sessionStorage: new MemoryStorage(),
+    });
+    await expect(client.restoreStoredTokens()).resolves.toBe(false);
+  });
 });
 
 describe('signing in', () => {

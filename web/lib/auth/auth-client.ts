@@ -155,16 +155,42 @@ export class AuthClient {
 
   // --- start of a page ------------------------------------------------------------------------
 
+  /**
+   * Takes the stored token record into the page without refreshing it, and answers whether its
+   * access token can be handed out as it is: valid, with a known expiry beyond the hand-out
+   * margin. A page that may open on that lets `initialize` make the window's opening refresh
+   * behind its first screen instead of in front of it. Never rejects: an unreadable store answers
+   * false.
+   */
+  async restoreStoredTokens(): Promise<boolean> {
+    if (this.#record === null) {
+      const generation = this.#generation;
+      const loaded = await this.#deps.tokenPersistence.load().catch(() => null);
+      // A sign-in, a refresh or a sign-out that landed meanwhile is newer than what was read.
+      if (this.#record === null && generation === this.#generation) this.#record = loaded;
+    }
+    return (
+      this.#record?.expiresAt !== undefined &&
+      this.isAuthenticated() &&
+      !this.isTokenExpiringSoon(HAND_OUT_MARGIN_SECONDS)
+    );
+  }
+
   async initialize(): Promise<TokenRecord | null> {
     // Both reads go to the store at once: one round trip to the shell at start, not two.
+    const before = this.#record;
     const [, loaded] = await Promise.all([
       this.#deps.hydrateSignInState?.(),
       this.#deps.tokenPersistence.load(),
     ]);
-    if (!loaded) {
+    // A refresh that landed while the store was read holds the newer tokens (the stored refresh
+    // token it replaced may no longer be accepted).
+    const landed = this.#record !== before ? this.#record : null;
+    const record = landed ?? loaded;
+    if (!record) {
       return null;
     }
-    this.#record = loaded;
+    this.#record = record;
     const markers = this.#marker();
     let openingRefreshDone: boolean;
     try {
@@ -175,7 +201,7 @@ export class AuthClient {
     if (
       this.#hasRefreshToken() &&
       (!this.isAuthenticated() ||
-        loaded.expiresAt === undefined ||
+        record.expiresAt === undefined ||
         this.isTokenExpiringSoon(REFRESH_AHEAD_SECONDS) ||
         !openingRefreshDone)
     ) {

@@ -51,14 +51,22 @@ export function authDependencies(config: AuthConfig): AuthDependencies {
 
 let shared: Promise<AuthClient> | null = null;
 
-/** The page's client, initialised once; every call returns the same promise. */
+/**
+ * The page's client, initialised once; every call returns the same promise. With a stored access
+ * token that is good as it is, the client is handed out at once and the window's opening refresh
+ * runs behind the first screen; otherwise once that refresh has been tried.
+ */
 export function getAuthClient(): Promise<AuthClient> {
   if (!shared) {
     shared = (async () => {
       const config = compiledAuthConfig();
       const client = new AuthClient(config, authDependencies(config));
       // A failing start (storage) leaves a signed-out client rather than no client at all.
-      await client.initialize().catch(() => null);
+      if (await client.restoreStoredTokens()) {
+        void client.initialize().catch(() => null);
+      } else {
+        await client.initialize().catch(() => null);
+      }
       return client;
     })();
   }
