@@ -1,6 +1,6 @@
 // What the chat input holds besides its text field: the attachments, and the draft that keeps
 // text and attachments across chat switches and restarts.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useInputDraft } from './drafts/use-input-draft';
 import type { Draft } from './drafts/draft-store';
 import { inputAttachmentOf, releasePreview, type InputAttachment } from './input-attachments';
@@ -24,8 +24,11 @@ export function useInputContents(draftId: string | undefined) {
   }, []);
   const { remember, forget } = useInputDraft(draftId, restore);
 
-  useEffect(() => {
+  // Updated before the browser paints, so a send pressed once the tiles show takes them.
+  useLayoutEffect(() => {
     live.current = attachments;
+  }, [attachments]);
+  useEffect(() => {
     if (changedByUser.current) {
       changedByUser.current = false;
       remember(
