@@ -72,9 +72,12 @@ describe('the language choice', () => {
     systemLocale('ru-RU');
     await loadPage();
 
+    // The English texts come with their own script, fetched once the choice shows: by the time
+    // the user presses it, every text changes in the same turn.
+    const { hasLanguageTexts } = await import('@/lib/i18n');
+    await waitFor(() => expect(hasLanguageTexts('en')).toBe(true));
     act(() => fireEvent.click(choice('English')));
-    // The English texts arrive with their own script the first time; then all change together.
-    await waitFor(() => expect(title()).toBe('Settings'));
+    expect(title()).toBe('Settings');
     expect(document.documentElement.lang).toBe('en');
     expect(screen.getByRole('radiogroup', { name: 'Language' })).toBeTruthy();
     expect(screen.getAllByRole('radio').map((radio) => radio.textContent)).toEqual([
