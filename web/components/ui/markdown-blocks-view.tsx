@@ -5,7 +5,6 @@ import {
   CUT_WINDOW_CHARS,
   EMPTY_CUT,
   JOINED_BLOCK_CHARS,
-  MAX_BLOCK_CHARS,
   blockSource,
   sealBlocks,
   type BlockCut,
@@ -15,6 +14,11 @@ import { MarkdownFrame, useMarkdownRules } from './markdown-view';
 
 /** A text with footnotes up to this long is drawn whole once complete, so they number as one. */
 export const MAX_WHOLE_FOOTNOTE_CHARS = 100_000;
+/**
+ * How much of a growing text one task reads for blocks to seal (and so at most draws anew): a
+ * burst of text is drawn over several tasks, each short.
+ */
+export const LIVE_WINDOW_CHARS = 2_000;
 /** A live tail longer than this (one block still growing) is drawn as plain text. */
 export const MAX_LIVE_MARKDOWN_CHARS = 20_000;
 /** Height kept for text not yet drawn, per line, so what follows doesn't jump. */
@@ -70,13 +74,18 @@ interface CutState {
   text: string;
   live: boolean;
   cut: BlockCut;
+  /** The last step of a growing text sealed blocks short of its end: more may be ready to seal. */
+  behind: boolean;
 }
 
 function advance(previous: CutState | undefined, text: string, live: boolean): CutState {
   const kept = previous && text.startsWith(previous.text.slice(0, previous.cut.end));
   const base = kept ? previous.cut : EMPTY_CUT;
   if (live) {
-    return { text, live, cut: sealBlocks(text, base, { final: false, window: MAX_BLOCK_CHARS }) };
+    const cut = sealBlocks(text, base, { final: false, window: LIVE_WINDOW_CHARS });
+    // The step read one window of a longer rest: blocks past it may be closed already.
+    const behind = cut.end > base.end && text.length - base.end > LIVE_WINDOW_CHARS;
+    return { text, live, cut, behind };
   }
   return {
     text,
@@ -86,30 +95,32 @@ function advance(previous: CutState | undefined, text: string, live: boolean): C
       window: CUT_WINDOW_CHARS,
       joinUpTo: JOINED_BLOCK_CHARS,
     }),
+    behind: false,
   };
 }
 
 /**
- * The blocks of `text`: while it grows (`live`) every block but the last is sealed as it closes;
- * once complete, it is cut a window at a time, one window per task, so a long text never holds
- * the main thread for long.
+ * The blocks of `text`: while it grows (`live`) every block but the last is sealed as it closes,
+ * at most a window of text per task, so a burst of text never holds the main thread for long;
+ * once complete, it is cut a window at a time, one window per task. `behind` says sealed text is
+ * still to come: the live tail is not the text's last block yet.
  */
-function useBlockCut(text: string, live: boolean): BlockCut {
+function useBlockCut(text: string, live: boolean): { cut: BlockCut; behind: boolean } {
   const [state, setState] = useState<CutState>(() => advance(undefined, text, live));
   let current = state;
   if (state.text !== text || state.live !== live) {
     current = advance(state, text, live);
     setState(current);
   }
-  const unfinished = !live && current.cut.end < text.length;
+  const unfinished = live ? current.behind : current.cut.end < text.length;
   useEffect(() => {
     if (!unfinished) return undefined;
     const timer = setTimeout(() =>
-      setState((now) => (now.text === text && !now.live ? advance(now, text, false) : now)),
+      setState((now) => (now.text === text && now.live === live ? advance(now, text, live) : now)),
     );
     return () => clearTimeout(timer);
-  }, [unfinished, text, current.cut.end]);
-  return current.cut;
+  }, [unfinished, text, live, current.cut.end]);
+  return { cut: current.cut, behind: current.behind };
 }
 
 function linesIn(text: string): number {
@@ -142,7 +153,7 @@ export function MarkdownBlocksView({
   if (stableRules.components !== merged || stableRules.urlTransform !== urlTransform) {
     setStableRules(rules);
   }
-  const cut = useBlockCut(text, live);
+  const { cut, behind } = useBlockCut(text, live);
   const rest = text.slice(cut.end);
   const complete = !live && rest === '';
 
@@ -163,7 +174,7 @@ export function MarkdownBlocksView({
           rules={stableRules}
         />
       ))}
-      {rest === '' ? null : live ? (
+      {rest === '' || behind ? null : live ? (
         <div data-markdown-tail="">
           {rest.length <= MAX_LIVE_MARKDOWN_CHARS ? (
             <MarkdownText text={blockSource(rest, cut.definitions)} rules={stableRules} />

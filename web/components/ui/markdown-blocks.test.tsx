@@ -2,7 +2,7 @@
 import { cleanup, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { EMPTY_CUT, MAX_BLOCK_CHARS, sealBlocks, type BlockCut } from './markdown-blocks';
-import { MarkdownBlocksView } from './markdown-blocks-view';
+import { LIVE_WINDOW_CHARS, MarkdownBlocksView } from './markdown-blocks-view';
 import { MarkdownView } from './markdown-view';
 import { renderThemed } from './test-utils';
 
@@ -142,6 +142,34 @@ describe('drawing a block at a time', () => {
     const tail = view.container.querySelector('[data-markdown-tail]');
     expect(tail?.querySelector<HTMLElement>('[data-language]')?.dataset.language).toBe('ts');
     expect(tail?.querySelector('code')?.textContent).toBe('const a = 1;');
+  });
+
+  it('draws a burst of text a window per task while it grows, and keeps the tail for the end', async () => {
+    const sections = Array.from(
+      { length: 40 },
+      (_, i) =>
+        `## Part ${i}\n\nProse of part ${i}, long enough to fill a line or two of the reply.`,
+    );
+    const text = sections.join('\n\n');
+    const view = renderThemed(<MarkdownBlocksView live>{sections[0] ?? ''}</MarkdownBlocksView>);
+    // The whole burst arrives in one change.
+    view.rerender(<MarkdownBlocksView live>{`${text}\n\nThe tail`}</MarkdownBlocksView>);
+    const drawn = () => view.container.querySelectorAll('h3').length;
+    const first = drawn();
+    // About one window of sections, each the length of one plus the blank line after it.
+    const step = (sections[1]?.length ?? 0) + 2;
+    expect(first).toBeGreaterThan(0);
+    expect((first - 1) * step).toBeLessThanOrEqual(LIVE_WINDOW_CHARS);
+    // What is not sealed yet is not drawn as a tail that would be drawn again and again.
+    expect(view.container.querySelector('[data-markdown-tail]')).toBeNull();
+    await waitFor(() => expect(drawn()).toBe(40), { timeout: 30_000 });
+    expect(view.container.querySelector('[data-markdown-tail]')?.textContent).toBe('The tail');
+
+    const whole = renderThemed(<MarkdownView>{`${text}\n\nThe tail`}</MarkdownView>);
+    const expected = await settled(whole.container);
+    whole.unmount();
+    view.rerender(<MarkdownBlocksView live={false}>{`${text}\n\nThe tail`}</MarkdownBlocksView>);
+    expect(await settled(view.container)).toBe(expected);
   });
 
   it('draws a long text in several steps, with room kept for what is still to come', async () => {

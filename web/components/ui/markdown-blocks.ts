@@ -9,7 +9,7 @@ import { fromMarkdown } from 'mdast-util-from-markdown';
 /** A block longer than this, with no cut in it, is taken as it stands and drawn as plain text. */
 export const MAX_BLOCK_CHARS = 50_000;
 /** How much text one step of cutting reads at first; the window grows while it holds no cut. */
-export const CUT_WINDOW_CHARS = 4_000;
+export const CUT_WINDOW_CHARS = 2_000;
 /**
  * Blocks of a complete text are joined up to about this size: each block is parsed and drawn on
  * its own, and thousands of tiny ones cost far more than the same text in a few dozen.
