@@ -93,7 +93,8 @@ function isGated(route: AppRoute): boolean {
 /**
  * Starts fetching the code of the route at this path, so a full page load has it sooner. Behind
  * the gate only the gate's code comes at once: the signed-in frame and screen follow when a kept
- * sign-in is found, and a new user, who is sent to the login page, gets the login page's instead.
+ * sign-in is found, with what the screen shows first, and a new user, who is sent to the login
+ * page, gets the login page's code instead.
  */
 export function preloadRoute(pathname: string): void {
   const route = ROUTES.find(({ path }) => `/${path}` === pathname);
@@ -109,6 +110,7 @@ export function preloadRoute(pathname: string): void {
   void hasStoredSignIn().then((kept) => {
     const next = kept ? route : login;
     preload(next ? codeOf(next) : []);
+    if (kept) route.prefetch?.().catch(() => {});
   });
 }
 

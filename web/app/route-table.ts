@@ -12,6 +12,11 @@ export interface AppRoute {
    * come: it is exported and shows the not-found view inside its layout.
    */
   readonly load: (() => Promise<ComponentType>) | null;
+  /**
+   * Asks for what the screen shows first, so a signed-in start has it by the time the screen's
+   * code has arrived; only for gated screens, once a kept sign-in is found.
+   */
+  readonly prefetch?: () => Promise<void>;
 }
 
 const chatScreen = async () => (await import('@/features/chat/chat-screen')).ChatScreen;
@@ -22,6 +27,8 @@ export const ROUTES: readonly AppRoute[] = [
     path: '',
     layout: 'main',
     load: async () => (await import('@/features/agents/catalogue-screen')).CatalogueScreen,
+    prefetch: async () =>
+      (await import('@/features/agents/catalogue-prefetch')).prefetchCatalogue(),
   },
   {
     path: 'login',

@@ -17,6 +17,7 @@ import {
 } from './catalogue-grid';
 import { AgentPicture, CategoryAvatar } from './category-avatar';
 import { useCatalogAgents, useUserAgents } from './hooks';
+import { FIRST_TAB_PARAMS } from './catalogue-prefetch';
 import { CATALOGUE_PAGE_SIZE } from './queries';
 import { predefinedAgentTitle, type PredefinedAgent } from './records';
 import { useDebouncedValue } from './use-debounced-value';
@@ -86,7 +87,7 @@ function PagedGrid<T extends { id: string }>({
 function UserAgentsTab({ search, root }: { search: string; root: ScrollRoot }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const list = useUserAgents({ limit: CATALOGUE_PAGE_SIZE, offset: 0, search });
+  const list = useUserAgents({ ...FIRST_TAB_PARAMS, search });
   return (
     <PagedGrid
       list={list}

@@ -3,10 +3,20 @@
 import { MutationObserver, type QueryClient } from '@tanstack/react-query';
 
 let pageClient: QueryClient | undefined;
+let announceClient: ((client: QueryClient) => void) | undefined;
+const firstClient = new Promise<QueryClient>((resolve) => {
+  announceClient = resolve;
+});
 
 /** Makes `client` the cache that page actions run on; the newest call wins. */
 export function adoptPageQueryClient(client: QueryClient): void {
   pageClient = client;
+  announceClient?.(client);
+}
+
+/** The page's query cache, once the page has made it. */
+export async function pageQueryClient(): Promise<QueryClient> {
+  return pageClient ?? firstClient;
 }
 
 /** Runs `work` as the action `key` on the page's cache and gives its result. */

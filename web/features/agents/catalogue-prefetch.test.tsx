@@ -1,0 +1,61 @@
+// @vitest-environment jsdom
+// A signed-in start asks for the start page's first list while the page's code is on its way: the
+// screen draws that answer when it arrives and asks for it no second time.
+import { QueryClientProvider } from '@tanstack/react-query';
+import { cleanup, render, screen } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, expect, it, vi } from 'vitest';
+import { SidebarLayoutProvider } from '@/components/sidebar-layout';
+import { initTranslations } from '@/lib/i18n';
+import { en as sharedEn } from '@/lib/i18n/resources/en';
+import { createQueryClient } from '@/lib/query/query-client';
+import { ThemeProvider } from '@/lib/theme';
+import type { AgentsService } from './agents-service';
+import { prefetchCatalogue } from './catalogue-prefetch';
+import { CatalogueScreen } from './catalogue-screen';
+import { agentsEn } from './translations';
+
+const asked = vi.hoisted(() => ({ user: 0, catalog: 0 }));
+
+vi.mock('./agents-service', async (original) => {
+  const agentsService: Partial<AgentsService> = {
+    getUserAgents: async () => {
+      asked.user += 1;
+      return {
+        data: [{ id: 'a1', name: 'Asked ahead', description: '' }],
+        received: 1,
+        total: 1,
+      };
+    },
+    getCatalogAgents: async () => {
+      asked.catalog += 1;
+      return { data: [], received: 0, total: 0 };
+    },
+  };
+  return { ...(await original<typeof import('./agents-service')>()), agentsService };
+});
+
+initTranslations({ en: { translation: { ...sharedEn, ...agentsEn } } }, 'en');
+
+afterEach(cleanup);
+
+it("draws the first tab from the answer asked for ahead, and doesn't ask again", async () => {
+  // The page's own cache, as the root layout makes it.
+  const queryClient = createQueryClient();
+  await prefetchCatalogue();
+  expect(asked.user).toBe(1);
+
+  render(
+    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
+      <QueryClientProvider client={queryClient}>
+        <MemoryRouter>
+          <SidebarLayoutProvider insideShell={false}>
+            <CatalogueScreen />
+          </SidebarLayoutProvider>
+        </MemoryRouter>
+      </QueryClientProvider>
+    </ThemeProvider>,
+  );
+  expect(await screen.findByText('Asked ahead')).toBeTruthy();
+  expect(asked).toEqual({ user: 1, catalog: 0 });
+});
