@@ -20,6 +20,8 @@ const buildDir = process.env.BUILD_DIR ?? join(repoRoot, 'build');
 const firstScreen = join(buildDir, 'bench', 'bench_first_screen');
 const bare = join(buildDir, 'bench', 'bench_bare_webview');
 const app = process.env.APP ?? shellBinary;
+// APP_BEFORE adds a build to compare with: it takes its turn between the bare window and APP.
+const before = process.env.APP_BEFORE;
 
 /** One watched start: "shown settled pss" as numbers; tried up to three times if it never settled. */
 async function startOnce(program, env) {
@@ -56,11 +58,11 @@ async function bareStart() {
 }
 
 /** A fresh profile signed in with a sign-in of its own (refresh tokens rotate). */
-async function appStart(sandbox) {
+async function appStart(sandbox, program = app) {
   const environment = freshEnvironment({ extraCaFile: sandbox.caFile });
   try {
     seedSignedIn(environment, await signInAtSandbox(sandbox));
-    return await startOnce(app, environment.env);
+    return await startOnce(program, environment.env);
   } finally {
     environment.cleanup();
   }
@@ -75,14 +77,17 @@ const median = (values) => {
 const sandbox = await startSandbox({ env: { SANDBOX_LAUNCH_MS: '0' } });
 const bareFigures = [];
 const appFigures = [];
+const beforeFigures = [];
 try {
   const record = await signInAtSandbox(sandbox);
   await seedAgents(sandbox, record.accessToken);
   // One warm-up each, so both start with the same file caches.
   await bareStart();
   await appStart(sandbox);
+  if (before) await appStart(sandbox, before);
   for (let i = 0; i < runs; i += 1) {
     bareFigures.push(await bareStart());
+    if (before) beforeFigures.push(await appStart(sandbox, before));
     appFigures.push(await appStart(sandbox));
   }
 } finally {
@@ -93,9 +98,13 @@ const column = (figures, index) => median(figures.map((row) => row[index]));
 const line = (name, index, unit, scale, target) => {
   const b = column(bareFigures, index) * scale;
   const a = column(appFigures, index) * scale;
-  console.log(`  ${name} ${b.toFixed(1)} ${unit} | ${a.toFixed(1)} ${unit} | ${(a / b).toFixed(2)}x (target <= ${target})`);
+  const earlier = before ? `${(column(beforeFigures, index) * scale).toFixed(1)} ${unit}, ${((column(beforeFigures, index) * scale) / b).toFixed(2)}x | ` : '';
+  console.log(`  ${name} ${b.toFixed(1)} ${unit} | ${earlier}${a.toFixed(1)} ${unit} | ${(a / b).toFixed(2)}x (target <= ${target})`);
 };
-console.log(`signed-in start, median of ${runs} starts with a fresh signed-in profile (bare WebKitGTK window | orlune | ratio):`);
+console.log(
+  `signed-in start, median of ${runs} starts with a fresh signed-in profile ` +
+    `(bare WebKitGTK window | ${before ? 'before, ratio | ' : ''}orlune | ratio):`,
+);
 line('main window shown:                ', 0, 'ms', 1, '1.5x');
 line('catalogue with cards drawn, still:', 1, 'ms', 1, '1.3x');
 line(`memory (PSS of the process tree ${watchMs / 1000} s after start):`, 2, 'MB', 1 / 1024, '1.15x');

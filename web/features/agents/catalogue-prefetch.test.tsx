@@ -10,6 +10,8 @@ import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { createQueryClient } from '@/lib/query/query-client';
 import { ThemeProvider } from '@/lib/theme';
+import { appConfig } from '@/lib/app-config';
+import { agentCategory, categoryPictureUrl } from './agent-categories';
 import type { AgentsService } from './agents-service';
 import { prefetchCatalogue } from './catalogue-prefetch';
 import { CatalogueScreen } from './catalogue-screen';
@@ -40,10 +42,23 @@ initTranslations({ en: { translation: { ...sharedEn, ...agentsEn } } }, 'en');
 afterEach(cleanup);
 
 it("draws the first tab from the answer asked for ahead, and doesn't ask again", async () => {
+  const pictures: string[] = [];
+  vi.stubGlobal(
+    'Image',
+    class {
+      addEventListener() {}
+      set src(url: string) {
+        pictures.push(url);
+      }
+    },
+  );
   // The page's own cache, as the root layout makes it.
   const queryClient = createQueryClient();
   await prefetchCatalogue();
   expect(asked.user).toBe(1);
+  // The agent's category picture is on its way before the card that shows it exists.
+  expect(pictures).toEqual([categoryPictureUrl(appConfig.mediaHost, agentCategory('Asked ahead'))]);
+  vi.unstubAllGlobals();
 
   render(
     <ThemeProvider preference="light" onPreferenceChange={() => {}}>

@@ -1,13 +1,37 @@
-// What the start page shows first, asked for while its code is still on the way.
+// What the start page shows first, asked for while its code is still on the way: the first list,
+// and the category pictures of its agents.
+import { appConfig } from '@/lib/app-config';
 import { pageQueryClient } from '@/lib/query/page-actions';
+import { agentCategory, categoryPictureUrl } from './agent-categories';
 import { agentQueries } from './hooks';
-import { CATALOGUE_PAGE_SIZE } from './queries';
+import { CATALOGUE_PAGE_SIZE, flattenPages } from './queries';
 
 /** The first page of the start page's first tab (the user's agents, no search). */
 export const FIRST_TAB_PARAMS = { limit: CATALOGUE_PAGE_SIZE, offset: 0, search: '' } as const;
 
+// Pictures being fetched ahead, held until they have arrived.
+const pending = new Set<HTMLImageElement>();
+
+/** Starts fetching a picture so the card that shows it finds it in the page's cache. */
+function preloadPicture(url: string): void {
+  if (typeof Image === 'undefined') return;
+  const image = new Image();
+  const done = () => pending.delete(image);
+  image.addEventListener('load', done, { once: true });
+  image.addEventListener('error', done, { once: true });
+  pending.add(image);
+  image.src = url;
+}
+
 /** Fills the page's cache with the start page's first list; a failure is left to the screen. */
 export async function prefetchCatalogue(): Promise<void> {
   const client = await pageQueryClient();
-  await client.prefetchInfiniteQuery(agentQueries.userAgents(FIRST_TAB_PARAMS));
+  const options = agentQueries.userAgents(FIRST_TAB_PARAMS);
+  await client.prefetchInfiniteQuery(options);
+  const urls = new Set(
+    flattenPages(client.getQueryData(options.queryKey))
+      .filter((agent) => agent.name !== '')
+      .map((agent) => categoryPictureUrl(appConfig.mediaHost, agentCategory(agent.name))),
+  );
+  urls.forEach(preloadPicture);
 }
