@@ -11,6 +11,8 @@ interface LayoutMount {
   /** The layout this one renders inside, or null at the top. */
   parent: LayoutName | null;
   component: ComponentType | LazyScreen;
+  /** Asks for what the layout shows first, as a route's `prefetch` does for its screen. */
+  prefetch?: () => Promise<void>;
 }
 
 // Every layout is fetched with its route's code, so the first script holds only what every page
@@ -27,6 +29,7 @@ const LAYOUTS: Readonly<Record<LayoutName, LayoutMount>> = {
   main: {
     parent: 'gate',
     component: lazyScreen(async () => (await import('./layouts/main-layout')).MainLayout),
+    prefetch: async () => (await import('@/features/sidebar/sidebar-prefetch')).prefetchSidebar(),
   },
   chat: {
     parent: 'main',
@@ -81,6 +84,14 @@ function preload(code: LazyScreen[]): void {
   }
 }
 
+/** What the route's layouts and screen show first, asked for at once. */
+function prefetchData(route: AppRoute): void {
+  for (let layout: LayoutName | null = route.layout; layout; layout = LAYOUTS[layout].parent) {
+    LAYOUTS[layout].prefetch?.().catch(() => {});
+  }
+  route.prefetch?.().catch(() => {});
+}
+
 function isGated(route: AppRoute): boolean {
   for (let layout: LayoutName | null = route.layout; layout; layout = LAYOUTS[layout].parent) {
     if (layout === 'gate') {
@@ -110,7 +121,7 @@ export function preloadRoute(pathname: string): void {
   void hasStoredSignIn().then((kept) => {
     const next = kept ? route : login;
     preload(next ? codeOf(next) : []);
-    if (kept) route.prefetch?.().catch(() => {});
+    if (kept) prefetchData(route);
   });
 }
 

@@ -16,6 +16,7 @@ vi.mock('./layouts/auth-layout', (original) => track('auth layout')(original));
 vi.mock('@/features/agents/catalogue-screen', (original) => track('catalogue')(original));
 vi.mock('@/features/auth/login-screen', (original) => track('login')(original));
 vi.mock('@/features/agents/catalogue-prefetch', (original) => track('catalogue data')(original));
+vi.mock('@/features/sidebar/sidebar-prefetch', (original) => track('sidebar data')(original));
 
 const TOKENS_KEY = '@orlune/auth-tokens';
 
@@ -37,12 +38,19 @@ describe('the code a start fetches ahead', () => {
     expect([...fetched].sort()).toEqual(['auth layout', 'gate', 'login']);
   }, 20_000);
 
-  it('fetches the signed-in frame, the screen and what it shows first when a sign-in is kept', async () => {
+  it('fetches the signed-in frame, the screen and what both show first when a sign-in is kept', async () => {
     localStorage.setItem(TOKENS_KEY, JSON.stringify({ accessToken: 'a', refreshToken: 'r' }));
     await startAt('/');
     await waitFor(() => expect(fetched).toContain('catalogue'), { timeout: 10_000 });
     await waitFor(() => expect(fetched).toContain('catalogue data'), { timeout: 10_000 });
-    expect([...fetched].sort()).toEqual(['catalogue', 'catalogue data', 'gate', 'main frame']);
+    await waitFor(() => expect(fetched).toContain('sidebar data'), { timeout: 10_000 });
+    expect([...fetched].sort()).toEqual([
+      'catalogue',
+      'catalogue data',
+      'gate',
+      'main frame',
+      'sidebar data',
+    ]);
   }, 20_000);
 
   it('fetches a sign-in page at once, with no look at the kept sign-in', async () => {

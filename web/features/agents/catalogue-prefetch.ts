@@ -1,10 +1,10 @@
-// What the start page shows first, asked for while its code is still on the way: the first list,
-// and the category pictures of its agents.
+// What the signed-in screens show first, asked for while their code is still on the way: a list of
+// the user's agents, and the category pictures of the agents in it.
 import { appConfig } from '@/lib/app-config';
 import { pageQueryClient } from '@/lib/query/page-actions';
 import { agentCategory, categoryPictureUrl } from './agent-categories';
 import { agentQueries } from './hooks';
-import { CATALOGUE_PAGE_SIZE, flattenPages } from './queries';
+import { CATALOGUE_PAGE_SIZE, flattenPages, type ListParams } from './queries';
 
 /** The first page of the start page's first tab (the user's agents, no search). */
 export const FIRST_TAB_PARAMS = { limit: CATALOGUE_PAGE_SIZE, offset: 0, search: '' } as const;
@@ -23,10 +23,10 @@ function preloadPicture(url: string): void {
   image.src = url;
 }
 
-/** Fills the page's cache with the start page's first list; a failure is left to the screen. */
-export async function prefetchCatalogue(): Promise<void> {
+/** Fills the page's cache with the first page of the user's agents; a failure is left to the screen. */
+export async function prefetchUserAgents(params: ListParams): Promise<void> {
   const client = await pageQueryClient();
-  const options = agentQueries.userAgents(FIRST_TAB_PARAMS);
+  const options = agentQueries.userAgents(params);
   await client.prefetchInfiniteQuery(options);
   const urls = new Set(
     flattenPages(client.getQueryData(options.queryKey))
@@ -34,4 +34,9 @@ export async function prefetchCatalogue(): Promise<void> {
       .map((agent) => categoryPictureUrl(appConfig.mediaHost, agentCategory(agent.name))),
   );
   urls.forEach(preloadPicture);
+}
+
+/** The start page's first list. */
+export function prefetchCatalogue(): Promise<void> {
+  return prefetchUserAgents(FIRST_TAB_PARAMS);
 }

@@ -7,6 +7,7 @@ export {
   type AgentsServiceOptions,
   type PageParams,
 } from './agents-service';
+export { prefetchUserAgents } from './catalogue-prefetch';
 export {
   agentQueries,
   useAgent,
