@@ -423,17 +423,6 @@ describe('restoring the stored tokens without a refresh', () => {
     expect(client.getTokenData()?.accessToken).toBe(record()?.accessToken);
   });
 
-  it('lets the session be read from a good stored token while the opening refresh hangs', async () => {
-    identity.answerTokens(() => new Promise<Response>(() => {}));
-    const { client } = harness(signedIn(3600));
-    const { readAuthSession } = await import('./auth-session');
-    await expect(readAuthSession(client)).resolves.toMatchObject({
-      isAuthenticated: true,
-      profile: { sub: 'user-1' },
-      tokenData: { accessToken: 'access-old' },
-    });
-  });
-
   it('answers false for a store that cannot be read', async () => {
     const client = new AuthClient(CONFIG, {
       tokenPersistence: {

@@ -17,18 +17,14 @@ export interface AuthSession {
 const SIGNED_OUT: AuthSession = { isAuthenticated: false, profile: null, tokenData: null };
 
 /**
- * Reads the session: from the kept tokens as they are while the access token is still good (the
- * screens then show the user at once, not after the identity service has answered the opening
- * refresh), else once the tokens are reloaded and a usable access token is made sure of. With no
+ * Reloads the tokens, makes sure a usable access token exists, then reads the session. With no
  * token record kept, the answer is known without the sign-in library: signed out.
  */
 export async function readAuthSession(client?: AuthClient): Promise<AuthSession> {
   if (!client && !(await hasStoredSignIn())) return SIGNED_OUT;
   const auth = client ?? (await loadAuthClient());
-  if (!(await auth.restoreStoredTokens())) {
-    await auth.initialize();
-    await auth.ensureValidAccessToken();
-  }
+  await auth.initialize();
+  await auth.ensureValidAccessToken();
   return {
     isAuthenticated: auth.isAuthenticated(),
     profile: auth.getUserProfile(),
