@@ -1,6 +1,7 @@
 #include "http_request_table.h"
 #include "util/base64.h"
 #include "util/closure.h"
+#include "util/worker_job.h"
 
 #include "args.h"
 #include "config/app_config.h"
@@ -72,6 +73,21 @@ bool is_followable_redirection(SoupMessage *message) {
   }
 }
 
+// The first TLS connection loads the system's certificate authorities, on the thread that opens
+// it (the main one); loaded ahead on a worker, the backend keeps them for that connection.
+void load_trusted_authorities_ahead() {
+  run_on_worker(
+      nullptr,
+      [] {
+        GTlsDatabase *database = g_tls_backend_get_default_database(g_tls_backend_get_default());
+        if (database != nullptr) {
+          g_object_unref(database);
+        }
+        return true;
+      },
+      [](bool /*loaded*/) {});
+}
+
 } // namespace
 
 HttpRequestTable::HttpRequestTable(std::string cookie_file, std::string extra_ca_file)
@@ -79,6 +95,7 @@ HttpRequestTable::HttpRequestTable(std::string cookie_file, std::string extra_ca
       session_(adopt_gobject(soup_session_new_with_options("timeout", 0U, "max-conns", 64,
                                                            "max-conns-per-host", 16, nullptr))) {
   soup_session_add_feature(session_.get(), SOUP_SESSION_FEATURE(cookies_.jar()));
+  load_trusted_authorities_ahead();
 }
 
 HttpRequestTable::~HttpRequestTable() {
