@@ -1,20 +1,16 @@
 // @vitest-environment jsdom
 // A signed-in start asks for the start page's first list while the page's code is on its way: the
 // screen draws that answer when it arrives and asks for it no second time.
-import { QueryClientProvider } from '@tanstack/react-query';
-import { cleanup, render, screen } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { cleanup, screen } from '@testing-library/react';
 import { afterEach, expect, it, vi } from 'vitest';
-import { SidebarLayoutProvider } from '@/components/sidebar-layout';
+import { appConfig } from '@/lib/app-config';
 import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
 import { createQueryClient } from '@/lib/query/query-client';
-import { ThemeProvider } from '@/lib/theme';
-import { appConfig } from '@/lib/app-config';
 import { agentCategory, categoryPictureUrl } from './agent-categories';
 import type { AgentsService } from './agents-service';
 import { prefetchCatalogue } from './catalogue-prefetch';
-import { CatalogueScreen } from './catalogue-screen';
+import { renderCatalogue } from './testing/render-catalogue';
 import { agentsEn } from './translations';
 
 const asked = vi.hoisted(() => ({ user: 0, catalog: 0 }));
@@ -60,17 +56,7 @@ it("draws the first tab from the answer asked for ahead, and doesn't ask again",
   expect(pictures).toEqual([categoryPictureUrl(appConfig.mediaHost, agentCategory('Asked ahead'))]);
   vi.unstubAllGlobals();
 
-  render(
-    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <QueryClientProvider client={queryClient}>
-        <MemoryRouter>
-          <SidebarLayoutProvider insideShell={false}>
-            <CatalogueScreen />
-          </SidebarLayoutProvider>
-        </MemoryRouter>
-      </QueryClientProvider>
-    </ThemeProvider>,
-  );
+  renderCatalogue(queryClient);
   expect(await screen.findByText('Asked ahead')).toBeTruthy();
   expect(asked).toEqual({ user: 1, catalog: 0 });
 });

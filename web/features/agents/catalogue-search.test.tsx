@@ -1,15 +1,11 @@
 // @vitest-environment jsdom
 // The catalogue page's search as the user types: one request for the text once typing has settled.
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SidebarLayoutProvider } from '@/components/sidebar-layout';
 import { initTranslations } from '@/lib/i18n';
 import { en as sharedEn } from '@/lib/i18n/resources/en';
-import { ThemeProvider } from '@/lib/theme';
 import type { AgentsService, PageParams } from './agents-service';
-import { CatalogueScreen } from './catalogue-screen';
+import { renderCatalogue } from './testing/render-catalogue';
 import { agentsEn } from './translations';
 import { SEARCH_DEBOUNCE_MS } from './use-debounced-value';
 
@@ -37,20 +33,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function catalogue() {
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <ThemeProvider preference="light" onPreferenceChange={() => {}}>
-      <QueryClientProvider client={queryClient}>
-        <MemoryRouter>
-          <SidebarLayoutProvider insideShell={false}>
-            <CatalogueScreen />
-          </SidebarLayoutProvider>
-        </MemoryRouter>
-      </QueryClientProvider>
-    </ThemeProvider>,
-  );
-}
+const catalogue = () => renderCatalogue();
 
 const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const searched = (list: 'user' | 'catalog') =>
